@@ -1,0 +1,172 @@
+#include "Native.h"
+
+#include "../Jpeg.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QFont>
+#include <QFontDatabase>
+#include <QMessageBox>
+#include <QStyleFactory>
+#include <QTimer>
+#include <QUrl>
+
+#include <cstdio>
+
+namespace Platform {
+
+TApplication* Application = nullptr;
+
+namespace {
+
+// Fonts the windows were laid out for, and metric-compatible stand-ins that keep
+// every text at the width its box was made for.
+void SubstituteMissingFonts() {
+    static constexpr std::pair<const char*, const char*> StandIns[] = {
+        {"MS Sans Serif", "Liberation Sans"},
+        {"Arial", "Liberation Sans"},
+        {"Times New Roman", "Liberation Serif"},
+    };
+    for (auto [Family, StandIn] : StandIns)
+        if (!QFontDatabase::hasFamily(Family))
+            QFont::insertSubstitution(Family, StandIn);
+}
+
+QMessageBox* MessageBoxInFront() {
+    return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+}
+
+} // namespace
+
+TApplication::TApplication() : FNative(std::make_unique<TNative>()) { Application = this; }
+
+TApplication::~TApplication() {
+    FForms.clear();
+    FNative->Pictures.clear();
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::Initialize() {
+    if (!QApplication::instance()) {
+        // The program takes no command line: the toolkit sees only the program's name.
+        static int ArgumentCount = 1;
+        static char ProgramName[] = "smekhoskop";
+        static char* Arguments[] = {ProgramName, nullptr};
+        FNative->OwnApplication = std::make_unique<QApplication>(ArgumentCount, Arguments);
+    }
+    QApplication::setStyle(QStyleFactory::create("Fusion"));
+    QApplication::setPalette(QApplication::style()->standardPalette());
+    QApplication::setQuitOnLastWindowClosed(false);
+    SubstituteMissingFonts();
+}
+
+void TApplication::SetTitle(std::string_view Title) {
+    FTitle = Title;
+    QApplication::setApplicationName(QString::fromUtf8(Title.data(), qsizetype(Title.size())));
+}
+
+void TApplication::Adopt(std::unique_ptr<TForm> Form, const TFormDef& Definition) {
+    TForm& Adopted = *Form;
+    FForms.push_back(std::move(Form));
+    Adopted.Load(Definition);
+}
+
+std::vector<TForm*> TApplication::Forms() const {
+    std::vector<TForm*> Result;
+    for (const auto& Form : FForms)
+        Result.push_back(Form.get());
+    return Result;
+}
+
+TForm* TApplication::ActiveForm() const {
+    const QWidget* Active = QApplication::activeWindow();
+    for (const auto& Form : FForms)
+        if (NativeWidget(*Form) == Active)
+            return Form.get();
+    return nullptr;
+}
+
+void TApplication::ShowMainForm() {
+    if (TForm* Main = MainForm())
+        Main->Show();
+}
+
+int TApplication::Run() {
+    ShowMainForm();
+    if (FTerminated)
+        return 0;
+    return QApplication::exec();
+}
+
+void TApplication::Terminate() {
+    FTerminated = true;
+    for (const auto& Form : FForms)
+        Form->Hide();
+    QCoreApplication::exit(0);
+}
+
+void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
+
+void TApplication::Queue(std::function<void()> Action) {
+    QTimer::singleShot(0, QCoreApplication::instance(), std::move(Action));
+}
+
+void TApplication::InformationBox(std::string_view Text) {
+    QMessageBox::information(QApplication::activeWindow(), QStringLiteral("Information"),
+                             QString::fromUtf8(Text.data(), qsizetype(Text.size())));
+}
+
+std::optional<TMessageBoxState> TApplication::ActiveMessageBox() const {
+    const QMessageBox* Box = MessageBoxInFront();
+    if (!Box)
+        return std::nullopt;
+    TMessageBoxState State{Box->windowTitle().toStdString(), Box->text().toStdString(),
+                           Box->icon() == QMessageBox::Information, {}};
+    for (const QAbstractButton* Button : Box->buttons())
+        State.Buttons.push_back(Button->text().remove(QLatin1Char('&')).toStdString());
+    return State;
+}
+
+void TApplication::AnswerMessageBox() {
+    if (QMessageBox* Box = MessageBoxInFront())
+        Box->button(QMessageBox::Ok)->click();
+}
+
+bool TApplication::OpenDocument(std::string_view Address) {
+    const QUrl Url(QString::fromUtf8(Address.data(), qsizetype(Address.size())),
+                   QUrl::StrictMode);
+    return Url.isValid() && QDesktopServices::openUrl(Url);
+}
+
+QPixmap LoadPicture(std::string_view Name) {
+    auto& Pictures = Application->Native().Pictures;
+    if (auto Found = Pictures.find(Name); Found != Pictures.end())
+        return Found->second;
+
+    QFile File(QStringLiteral(":/assets/") + QString::fromUtf8(Name.data(), qsizetype(Name.size())));
+    QImage Image;
+    std::string Error;
+    if (!File.open(QIODevice::ReadOnly)) {
+        Error = "it is not built into the program";
+    } else if (Name.ends_with(".jpg")) {
+        const QByteArray Bytes = File.readAll();
+        const TBitmap Bitmap = DecodeJpeg(
+            {reinterpret_cast<const std::uint8_t*>(Bytes.constData()), std::size_t(Bytes.size())},
+            Error);
+        if (Error.empty())
+            Image = QImage(reinterpret_cast<const uchar*>(Bitmap.Pixels.data()), Bitmap.Width,
+                           Bitmap.Height, QImage::Format_RGB32)
+                        .copy();
+    } else if (!Image.load(&File, nullptr)) {
+        Error = "the toolkit cannot read it";
+    }
+    if (!Error.empty())
+        std::fprintf(stderr, "smekhoskop: the picture %.*s cannot be shown: %s\n",
+                     int(Name.size()), Name.data(), Error.c_str());
+    QPixmap Picture = QPixmap::fromImage(Image);
+    Pictures.emplace(std::string(Name), Picture);
+    return Picture;
+}
+
+} // namespace Platform

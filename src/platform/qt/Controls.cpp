@@ -1,0 +1,249 @@
+#include "Native.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QPainter>
+#include <QRadioButton>
+#include <QStyleOptionButton>
+#include <QStylePainter>
+
+namespace Platform {
+namespace {
+
+QColor ToQColor(TColor Color) { return QColor(Color.Red, Color.Green, Color.Blue); }
+
+QString ToQString(const std::optional<std::string>& Text) {
+    return QString::fromStdString(Text.value_or(std::string{}));
+}
+
+QFont ToQFont(const TFontDef& Font) {
+    QFont Result(QString::fromStdString(*Font.Name));
+    Result.setPixelSize(*Font.Height);
+    Result.setBold(*Font.Bold);
+    Result.setUnderline(*Font.Underline);
+    return Result;
+}
+
+Qt::Alignment ToQAlignment(TAlignment Alignment) {
+    return Alignment == TAlignment::Center ? Qt::AlignHCenter : Qt::AlignLeft;
+}
+
+// A radio button whose caption wraps inside its box, with the round button centred
+// vertically at its left; a click anywhere in the box chooses it.
+class TWrappingRadioButton : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    bool hitButton(const QPoint& Position) const override { return rect().contains(Position); }
+
+    void paintEvent(QPaintEvent*) override {
+        QStylePainter Painter(this);
+        QStyleOptionButton Option;
+        initStyleOption(&Option);
+        QRect Indicator = style()->subElementRect(QStyle::SE_RadioButtonIndicator, &Option, this);
+        Indicator.moveTop((height() - Indicator.height()) / 2);
+        QStyleOptionButton IndicatorOption = Option;
+        IndicatorOption.rect = Indicator;
+        Painter.drawPrimitive(QStyle::PE_IndicatorRadioButton, IndicatorOption);
+
+        const QRect TextBox = TextRect();
+        const int Flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
+        Painter.setPen(palette().color(QPalette::WindowText));
+        Painter.drawText(TextBox, Flags, text());
+        if (hasFocus()) {
+            QStyleOptionFocusRect Focus;
+            Focus.initFrom(this);
+            Focus.rect = fontMetrics().boundingRect(TextBox, Flags, text()).adjusted(-1, 0, 1, 0);
+            Painter.drawPrimitive(QStyle::PE_FrameFocusRect, Focus);
+        }
+    }
+
+private:
+    QRect TextRect() const {
+        QStyleOptionButton Option;
+        initStyleOption(&Option);
+        const int Indent = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &Option, this) +
+                           style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &Option, this);
+        return rect().adjusted(Indent, 0, 0, 0);
+    }
+};
+
+void SetColor(QWidget& Widget, QPalette::ColorRole Role, TColor Color) {
+    QPalette Palette = Widget.palette();
+    Palette.setColor(Role, ToQColor(Color));
+    Widget.setPalette(Palette);
+}
+
+// Labels that size themselves keep their width when they wrap and grow in height;
+// otherwise they fit their text exactly, from their top-left corner.
+void FitToText(QLabel& Label, bool WordWrap) {
+    const QFontMetrics Metrics(Label.font());
+    if (WordWrap) {
+        const QRect Needed = Metrics.boundingRect(QRect(0, 0, Label.width(), 100000),
+                                                  int(Label.alignment()) | Qt::TextWordWrap,
+                                                  Label.text());
+        Label.resize(Label.width(), Needed.height());
+    } else {
+        Label.resize(Metrics.size(Qt::TextSingleLine, Label.text()));
+    }
+}
+
+void ShowPicture(QLabel& Image, const TControlDef& Definition) {
+    QPixmap Picture = LoadPicture(*Definition.Picture);
+    const QSize Box = Image.size();
+    switch (*Definition.PictureLayout) {
+    case TPictureLayout::TopLeft:
+        Image.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        break;
+    case TPictureLayout::Center:
+        Image.setAlignment(Qt::AlignCenter);
+        break;
+    case TPictureLayout::Proportional:
+        Image.setAlignment(Qt::AlignLeft | Qt::AlignTop);
+        if (Picture.width() > Box.width() || Picture.height() > Box.height())
+            Picture = Picture.scaled(Box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+        break;
+    }
+    Image.setPixmap(Picture);
+    if (*Definition.AutoSize && !Picture.isNull())
+        Image.resize(Picture.size());
+}
+
+QWidget* MakeWidget(const TControlDef& Definition, QWidget& Parent) {
+    const QString Caption = ToQString(Definition.Caption);
+    const Qt::Alignment Alignment = ToQAlignment(*Definition.Alignment);
+    switch (*Definition.Kind) {
+    case TControlKind::Panel: {
+        auto* Panel = new QWidget(&Parent);
+        if (Definition.Color) {
+            Panel->setAutoFillBackground(true);
+            SetColor(*Panel, QPalette::Window, *Definition.Color);
+        }
+        return Panel;
+    }
+    case TControlKind::Label:
+    case TControlKind::StaticText: {
+        auto* Label = new QLabel(Caption, &Parent);
+        Label->setTextFormat(Qt::PlainText);
+        Label->setAlignment(Alignment | Qt::AlignTop);
+        Label->setWordWrap(*Definition.WordWrap);
+        return Label;
+    }
+    case TControlKind::Image: {
+        auto* Image = new QLabel(&Parent);
+        Image->setAccessibleName(ToQString(Definition.Description));
+        return Image;
+    }
+    case TControlKind::RadioButton:
+        return new TWrappingRadioButton(Caption, &Parent);
+    case TControlKind::BitBtn:
+    case TControlKind::Button: {
+        auto* Button = new QPushButton(Caption, &Parent);
+        // Enter presses the button that has the focus, as on any desktop.
+        Button->setAutoDefault(true);
+        Button->setDefault(*Definition.Default);
+        return Button;
+    }
+    }
+    return nullptr;
+}
+
+} // namespace
+
+std::unique_ptr<TControl> CreateControl(const TControlDef& Definition, QWidget& Parent) {
+    QWidget* Widget = MakeWidget(Definition, Parent);
+    Widget->setObjectName(QString::fromStdString(Definition.Name));
+    Widget->setFont(ToQFont(Definition.Font));
+    SetColor(*Widget, QPalette::WindowText, *Definition.Font.Color);
+    SetColor(*Widget, QPalette::ButtonText, *Definition.Font.Color);
+    Widget->setGeometry(*Definition.Left, *Definition.Top, *Definition.Width, *Definition.Height);
+    if (auto* Label = qobject_cast<QLabel*>(Widget)) {
+        if (Definition.Picture)
+            ShowPicture(*Label, Definition);
+        else if (*Definition.AutoSize)
+            FitToText(*Label, *Definition.WordWrap);
+    }
+    if (!qobject_cast<QAbstractButton*>(Widget))
+        Widget->setFocusPolicy(Qt::NoFocus);
+    Widget->setVisible(*Definition.Visible);
+
+    auto Native = std::make_unique<TControl::TNative>(TControl::TNative{Widget});
+    const TControlKind Kind = *Definition.Kind;
+    switch (Kind) {
+    case TControlKind::Panel:
+        return std::make_unique<TPanel>(Definition.Name, Kind, std::move(Native));
+    case TControlKind::Label:
+        return std::make_unique<TLabel>(Definition.Name, Kind, std::move(Native));
+    case TControlKind::StaticText:
+        return std::make_unique<TStaticText>(Definition.Name, Kind, std::move(Native));
+    case TControlKind::Image:
+        return std::make_unique<TImage>(Definition.Name, Kind, std::move(Native));
+    case TControlKind::RadioButton:
+        return std::make_unique<TRadioButton>(Definition.Name, Kind, std::move(Native));
+    case TControlKind::BitBtn:
+        return std::make_unique<TBitBtn>(Definition.Name, Kind, std::move(Native));
+    case TControlKind::Button:
+        return std::make_unique<TButton>(Definition.Name, Kind, std::move(Native));
+    }
+    return nullptr;
+}
+
+void BindClick(TControl& Control, TNotifyEvent OnClick) {
+    auto* Button = qobject_cast<QAbstractButton*>(NativeWidget(Control));
+    if (!Button)
+        throw EDefinitionError(Control.Name() + " cannot be clicked");
+    QObject::connect(Button, &QAbstractButton::clicked, Button,
+                     [&Control, OnClick = std::move(OnClick)] { OnClick(Control); });
+}
+
+QWidget* NativeWidget(const TControl& Control) { return Control.Native().Widget; }
+
+TControl::TControl(std::string Name, TControlKind Kind, std::unique_ptr<TNative> Native)
+    : TComponent(std::move(Name)), FKind(Kind), FNative(std::move(Native)) {}
+
+TControl::~TControl() = default;
+
+bool TControl::Visible() const { return !FNative->Widget->isHidden(); }
+
+void TControl::SetVisible(bool Visible) { FNative->Widget->setVisible(Visible); }
+
+bool TControl::Showing() const { return FNative->Widget->isVisible(); }
+
+TRect TControl::BoundsRect() const {
+    const QRect Box = FNative->Widget->geometry();
+    return {Box.left(), Box.top(), Box.width(), Box.height()};
+}
+
+std::string TControl::Caption() const {
+    if (auto* Label = qobject_cast<QLabel*>(FNative->Widget))
+        return Label->text().toStdString();
+    if (auto* Button = qobject_cast<QAbstractButton*>(FNative->Widget))
+        return Button->text().toStdString();
+    return {};
+}
+
+bool TControl::Focused() const { return FNative->Widget->hasFocus(); }
+
+void TControl::SetFocus() { FNative->Widget->setFocus(Qt::OtherFocusReason); }
+
+bool TImage::HasPicture() const {
+    const auto* Label = static_cast<const QLabel*>(NativeWidget(*this));
+    return !Label->pixmap().isNull();
+}
+
+bool TRadioButton::Checked() const {
+    return static_cast<const QRadioButton*>(NativeWidget(*this))->isChecked();
+}
+
+void TRadioButton::SetChecked(bool Checked) {
+    static_cast<QRadioButton*>(NativeWidget(*this))->setChecked(Checked);
+}
+
+void TButtonControl::Click() { static_cast<QAbstractButton*>(NativeWidget(*this))->click(); }
+
+bool TButton::Default() const {
+    return static_cast<const QPushButton*>(NativeWidget(*this))->isDefault();
+}
+
+} // namespace Platform

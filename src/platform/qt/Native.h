@@ -1,0 +1,58 @@
+#pragma once
+
+// The Qt side of the platform layer. Only the layer's implementation and the tests
+// of the Qt implementation include this header.
+
+#include "../Forms.h"
+
+#include <QApplication>
+#include <QPixmap>
+#include <QPushButton>
+#include <QWidget>
+
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Platform {
+
+class TFormWindow : public QWidget {
+public:
+    TFormWindow() = default;
+    std::function<void()> OnCloseBox;
+    QPushButton* DefaultButton = nullptr;
+
+protected:
+    // Only the window manager closes a window here: Close() hides or ends the program
+    // without going through Qt's close.
+    void closeEvent(QCloseEvent* Event) override;
+    void keyPressEvent(QKeyEvent* Event) override;
+};
+
+struct TControl::TNative {
+    QWidget* Widget; // owned by its parent widget
+};
+
+struct TForm::TNative {
+    std::unique_ptr<TFormWindow> Window;
+    TNotifyEvent OnShow;
+    TPosition Position = TPosition::DesktopCenter;
+    bool Placed = false;
+};
+
+struct TApplication::TNative {
+    std::unique_ptr<QApplication> OwnApplication; // null when the toolkit was already running
+    std::map<std::string, QPixmap, std::less<>> Pictures;
+};
+
+QWidget* NativeWidget(const TControl& Control);
+QWidget* NativeWidget(const TForm& Form);
+
+// A picture built into the program, decoded once and shared; an empty pixmap, after a
+// warning on stderr, when it cannot be decoded.
+QPixmap LoadPicture(std::string_view Name);
+
+std::unique_ptr<TControl> CreateControl(const TControlDef& Definition, QWidget& Parent);
+void BindClick(TControl& Control, TNotifyEvent OnClick);
+
+} // namespace Platform
