@@ -11,51 +11,52 @@ namespace Platform {
 // Every setting is optional: a base definition sets what differs from the defaults,
 // a derived definition only what it changes.
 struct TFontDef {
-    std::optional<std::string> Name;
-    std::optional<int> Height; // character height in pixels
-    std::optional<bool> Bold;
-    std::optional<bool> Underline;
-    std::optional<TColor> Color;
+    std::optional<std::string> Name{};
+    std::optional<int> Height{}; // character height in pixels
+    std::optional<bool> Bold{};
+    std::optional<bool> Underline{};
+    std::optional<TColor> Color{};
 };
 
 enum class TControlKind { Panel, Label, RadioButton, BitBtn, Button, StaticText, Image };
 
 struct TControlDef {
-    std::string Name;
-    std::optional<TControlKind> Kind; // given when the control is added, never when it is changed
-    std::optional<std::string> Parent; // a panel's name; the window when left empty
-    std::optional<int> Left;
-    std::optional<int> Top;
-    std::optional<int> Width;
-    std::optional<int> Height;
-    std::optional<bool> Visible;
-    std::optional<std::string> Caption;
-    TFontDef Font; // on top of the parent's font
-    std::optional<TColor> Color;
-    std::optional<TAlignment> Alignment;
-    std::optional<bool> WordWrap;
-    std::optional<bool> AutoSize; // labels grow with their text; pictures take their picture's size
-    std::optional<int> TabOrder;
-    std::optional<std::string> Picture; // a picture built into the program
-    std::optional<TPictureLayout> PictureLayout;
-    std::optional<std::string> Description; // what a picture shows, for screen readers
-    std::optional<bool> Default;            // Enter presses it when no other button has the focus
-    std::optional<std::string> OnClick;
+    std::string Name{};
+    std::optional<TControlKind> Kind{}; // given when the control is added, never when it is changed
+    std::optional<std::string> Parent{}; // a panel's name; the window when left empty
+    std::optional<int> Left{};
+    std::optional<int> Top{};
+    std::optional<int> Width{};
+    std::optional<int> Height{};
+    std::optional<bool> Visible{};
+    std::optional<std::string> Caption{};
+    TFontDef Font{}; // on top of the parent's font
+    std::optional<TColor> Color{};
+    std::optional<TAlignment> Alignment{};
+    std::optional<bool> WordWrap{};
+    std::optional<bool>
+        AutoSize{}; // labels grow with their text; pictures take their picture's size
+    std::optional<int> TabOrder{};
+    std::optional<std::string> Picture{}; // a picture built into the program
+    std::optional<TPictureLayout> PictureLayout{};
+    std::optional<std::string> Description{}; // what a picture shows, for screen readers
+    std::optional<bool> Default{};            // Enter presses it when no other button has the focus
+    std::optional<std::string> OnClick{};
 };
 
 struct TFormDef {
-    std::string ClassName;
+    std::string ClassName{};
     const TFormDef* Base = nullptr;
-    std::optional<std::string> Caption;
-    std::optional<int> ClientWidth;
-    std::optional<int> ClientHeight;
-    std::optional<TBorderStyle> BorderStyle;
-    std::optional<TColor> Color;
-    std::optional<TPosition> Position;
-    TFontDef Font;
-    std::optional<std::string> OnShow;
-    std::optional<std::string> OnCloseBox; // the title bar's close box
-    std::vector<TControlDef> Controls;     // in creation order
+    std::optional<std::string> Caption{};
+    std::optional<int> ClientWidth{};
+    std::optional<int> ClientHeight{};
+    std::optional<TBorderStyle> BorderStyle{};
+    std::optional<TColor> Color{};
+    std::optional<TPosition> Position{};
+    TFontDef Font{};
+    std::optional<std::string> OnShow{};
+    std::optional<std::string> OnCloseBox{}; // the title bar's close box
+    std::vector<TControlDef> Controls{};     // in creation order
 };
 
 // Flattens a definition and its bases into one complete definition: every control in

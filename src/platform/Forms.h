@@ -130,9 +130,9 @@ protected:
     virtual void BindControls() {}
     // Looks Name up in a class's own table of handlers.
     template <class T>
-    static TNotifyEvent
-    Published(T& Self, std::string_view Name,
-              std::initializer_list<std::pair<std::string_view, void (T::*)(TComponent&)>> Methods) {
+    static TNotifyEvent Published(
+        T& Self, std::string_view Name,
+        std::initializer_list<std::pair<std::string_view, void (T::*)(TComponent&)>> Methods) {
         for (auto [MethodName, Method] : Methods)
             if (MethodName == Name)
                 return [&Self, Method](TComponent& Sender) { (Self.*Method)(Sender); };
@@ -174,6 +174,8 @@ public:
     void Initialize();
     const std::string& Title() const { return FTitle; }
     void SetTitle(std::string_view Title);
+    // The program's icon, a picture built into the program, for every window and the task bar.
+    void SetIcon(std::string_view Picture);
 
     // Creates a window of class T from T::Definition(), hidden, storing it into Reference
     // first. The first window created becomes the main window.

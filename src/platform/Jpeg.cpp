@@ -40,8 +40,7 @@ struct TDecoded {
 };
 
 // Plain C data only between setjmp and longjmp. Returns false with Manager.Message set.
-bool Decode(const unsigned char* Bytes, unsigned long Size, TErrorManager& Manager,
-            TDecoded& Out) {
+bool Decode(const unsigned char* Bytes, unsigned long Size, TErrorManager& Manager, TDecoded& Out) {
     jpeg_decompress_struct Info;
     Info.err = jpeg_std_error(&Manager.Public);
     Manager.Public.error_exit = ExitWithError;

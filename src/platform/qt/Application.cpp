@@ -6,7 +6,10 @@
 #include <QFile>
 #include <QFont>
 #include <QFontDatabase>
+#include <QIcon>
+#include <QImageReader>
 #include <QMessageBox>
+#include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
 #include <QUrl>
@@ -32,13 +35,19 @@ void SubstituteMissingFonts() {
             QFont::insertSubstitution(Family, StandIn);
 }
 
+QString PictureResource(std::string_view Name) {
+    return QStringLiteral(":/assets/") + QString::fromUtf8(Name.data(), qsizetype(Name.size()));
+}
+
 QMessageBox* MessageBoxInFront() {
     return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
 }
 
 } // namespace
 
-TApplication::TApplication() : FNative(std::make_unique<TNative>()) { Application = this; }
+TApplication::TApplication() : FNative(std::make_unique<TNative>()) {
+    Application = this;
+}
 
 TApplication::~TApplication() {
     FForms.clear();
@@ -64,6 +73,19 @@ void TApplication::Initialize() {
 void TApplication::SetTitle(std::string_view Title) {
     FTitle = Title;
     QApplication::setApplicationName(QString::fromUtf8(Title.data(), qsizetype(Title.size())));
+}
+
+void TApplication::SetIcon(std::string_view Picture) {
+    // An icon file holds several sizes: the desktop picks the one it needs.
+    QImageReader Reader(PictureResource(Picture));
+    QIcon Icon;
+    for (int Index = 0; Index < Reader.imageCount(); ++Index)
+        if (Reader.jumpToImage(Index))
+            Icon.addPixmap(QPixmap::fromImage(Reader.read()));
+    if (Icon.isNull())
+        std::fprintf(stderr, "smekhoskop: the icon %.*s cannot be shown\n", int(Picture.size()),
+                     Picture.data());
+    QApplication::setWindowIcon(Icon);
 }
 
 void TApplication::Adopt(std::unique_ptr<TForm> Form, const TFormDef& Definition) {
@@ -106,7 +128,9 @@ void TApplication::Terminate() {
     QCoreApplication::exit(0);
 }
 
-void TApplication::ProcessMessages() { QCoreApplication::processEvents(); }
+void TApplication::ProcessMessages() {
+    QCoreApplication::processEvents();
+}
 
 void TApplication::Queue(std::function<void()> Action) {
     QTimer::singleShot(0, QCoreApplication::instance(), std::move(Action));
@@ -121,8 +145,10 @@ std::optional<TMessageBoxState> TApplication::ActiveMessageBox() const {
     const QMessageBox* Box = MessageBoxInFront();
     if (!Box)
         return std::nullopt;
-    TMessageBoxState State{Box->windowTitle().toStdString(), Box->text().toStdString(),
-                           Box->icon() == QMessageBox::Information, {}};
+    TMessageBoxState State{Box->windowTitle().toStdString(),
+                           Box->text().toStdString(),
+                           Box->icon() == QMessageBox::Information,
+                           {}};
     for (const QAbstractButton* Button : Box->buttons())
         State.Buttons.push_back(Button->text().remove(QLatin1Char('&')).toStdString());
     return State;
@@ -134,8 +160,7 @@ void TApplication::AnswerMessageBox() {
 }
 
 bool TApplication::OpenDocument(std::string_view Address) {
-    const QUrl Url(QString::fromUtf8(Address.data(), qsizetype(Address.size())),
-                   QUrl::StrictMode);
+    const QUrl Url(QString::fromUtf8(Address.data(), qsizetype(Address.size())), QUrl::StrictMode);
     return Url.isValid() && QDesktopServices::openUrl(Url);
 }
 
@@ -144,7 +169,7 @@ QPixmap LoadPicture(std::string_view Name) {
     if (auto Found = Pictures.find(Name); Found != Pictures.end())
         return Found->second;
 
-    QFile File(QStringLiteral(":/assets/") + QString::fromUtf8(Name.data(), qsizetype(Name.size())));
+    QFile File(PictureResource(Name));
     QImage Image;
     std::string Error;
     if (!File.open(QIODevice::ReadOnly)) {
@@ -162,8 +187,8 @@ QPixmap LoadPicture(std::string_view Name) {
         Error = "the toolkit cannot read it";
     }
     if (!Error.empty())
-        std::fprintf(stderr, "smekhoskop: the picture %.*s cannot be shown: %s\n",
-                     int(Name.size()), Name.data(), Error.c_str());
+        std::fprintf(stderr, "smekhoskop: the picture %.*s cannot be shown: %s\n", int(Name.size()),
+                     Name.data(), Error.c_str());
     QPixmap Picture = QPixmap::fromImage(Image);
     Pictures.emplace(std::string(Name), Picture);
     return Picture;

@@ -10,7 +10,9 @@
 namespace Platform {
 namespace {
 
-QColor ToQColor(TColor Color) { return QColor(Color.Red, Color.Green, Color.Blue); }
+QColor ToQColor(TColor Color) {
+    return QColor(Color.Red, Color.Green, Color.Blue);
+}
 
 QString ToQString(const std::optional<std::string>& Text) {
     return QString::fromStdString(Text.value_or(std::string{}));
@@ -80,9 +82,9 @@ void SetColor(QWidget& Widget, QPalette::ColorRole Role, TColor Color) {
 void FitToText(QLabel& Label, bool WordWrap) {
     const QFontMetrics Metrics(Label.font());
     if (WordWrap) {
-        const QRect Needed = Metrics.boundingRect(QRect(0, 0, Label.width(), 100000),
-                                                  int(Label.alignment()) | Qt::TextWordWrap,
-                                                  Label.text());
+        const QRect Needed =
+            Metrics.boundingRect(QRect(0, 0, Label.width(), 100000),
+                                 int(Label.alignment()) | Qt::TextWordWrap, Label.text());
         Label.resize(Label.width(), Needed.height());
     } else {
         Label.resize(Metrics.size(Qt::TextSingleLine, Label.text()));
@@ -197,18 +199,26 @@ void BindClick(TControl& Control, TNotifyEvent OnClick) {
                      [&Control, OnClick = std::move(OnClick)] { OnClick(Control); });
 }
 
-QWidget* NativeWidget(const TControl& Control) { return Control.Native().Widget; }
+QWidget* NativeWidget(const TControl& Control) {
+    return Control.Native().Widget;
+}
 
 TControl::TControl(std::string Name, TControlKind Kind, std::unique_ptr<TNative> Native)
     : TComponent(std::move(Name)), FKind(Kind), FNative(std::move(Native)) {}
 
 TControl::~TControl() = default;
 
-bool TControl::Visible() const { return !FNative->Widget->isHidden(); }
+bool TControl::Visible() const {
+    return !FNative->Widget->isHidden();
+}
 
-void TControl::SetVisible(bool Visible) { FNative->Widget->setVisible(Visible); }
+void TControl::SetVisible(bool Visible) {
+    FNative->Widget->setVisible(Visible);
+}
 
-bool TControl::Showing() const { return FNative->Widget->isVisible(); }
+bool TControl::Showing() const {
+    return FNative->Widget->isVisible();
+}
 
 TRect TControl::BoundsRect() const {
     const QRect Box = FNative->Widget->geometry();
@@ -223,9 +233,13 @@ std::string TControl::Caption() const {
     return {};
 }
 
-bool TControl::Focused() const { return FNative->Widget->hasFocus(); }
+bool TControl::Focused() const {
+    return FNative->Widget->hasFocus();
+}
 
-void TControl::SetFocus() { FNative->Widget->setFocus(Qt::OtherFocusReason); }
+void TControl::SetFocus() {
+    FNative->Widget->setFocus(Qt::OtherFocusReason);
+}
 
 bool TImage::HasPicture() const {
     const auto* Label = static_cast<const QLabel*>(NativeWidget(*this));
@@ -240,7 +254,9 @@ void TRadioButton::SetChecked(bool Checked) {
     static_cast<QRadioButton*>(NativeWidget(*this))->setChecked(Checked);
 }
 
-void TButtonControl::Click() { static_cast<QAbstractButton*>(NativeWidget(*this))->click(); }
+void TButtonControl::Click() {
+    static_cast<QAbstractButton*>(NativeWidget(*this))->click();
+}
 
 bool TButton::Default() const {
     return static_cast<const QPushButton*>(NativeWidget(*this))->isDefault();

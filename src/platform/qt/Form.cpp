@@ -49,13 +49,17 @@ void TFormWindow::keyPressEvent(QKeyEvent* Event) {
     QWidget::keyPressEvent(Event);
 }
 
-QWidget* NativeWidget(const TForm& Form) { return Form.Native().Window.get(); }
+QWidget* NativeWidget(const TForm& Form) {
+    return Form.Native().Window.get();
+}
 
 TForm::TForm() : TComponent({}), FNative(std::make_unique<TNative>()) {}
 
 TForm::~TForm() = default;
 
-TNotifyEvent TForm::MethodAddress(std::string_view) { return nullptr; }
+TNotifyEvent TForm::MethodAddress(std::string_view) {
+    return nullptr;
+}
 
 TNotifyEvent TForm::Handler(const std::optional<std::string>& Name) {
     if (!Name)
@@ -115,9 +119,13 @@ void TForm::Load(const TFormDef& Definition) {
     BindControls();
 }
 
-std::string TForm::Caption() const { return FNative->Window->windowTitle().toStdString(); }
+std::string TForm::Caption() const {
+    return FNative->Window->windowTitle().toStdString();
+}
 
-bool TForm::Visible() const { return FNative->Window->isVisible(); }
+bool TForm::Visible() const {
+    return FNative->Window->isVisible();
+}
 
 TRect TForm::BoundsRect() const {
     const QRect Box = FNative->Window->geometry();
@@ -144,7 +152,9 @@ void TForm::Show() {
     Window.activateWindow();
 }
 
-void TForm::Hide() { FNative->Window->hide(); }
+void TForm::Hide() {
+    FNative->Window->hide();
+}
 
 void TForm::Close() {
     if (Application && Application->MainForm() == this)

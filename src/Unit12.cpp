@@ -1,0 +1,3 @@
+#include "Unit12.h"
+
+std::int32_t Score = 0;

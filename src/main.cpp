@@ -1,0 +1,7 @@
+#include "Smekhoskop.h"
+
+int main() {
+    Platform::TApplication Application;
+    StartUp(Application);
+    return Application.Run();
+}
