@@ -36,6 +36,7 @@ const TFormDef& TAboutBox::Definition() {
         .Color = clGradientActiveCaption,
         .Position = TPosition::ScreenCenter,
         .Font = {.Name = "MS Sans Serif", .Height = 11, .Bold = false, .Color = clWindowText},
+        .ActiveControl = "OKButton",
         .Controls = {
             {.Name = "Panel1",
              .Kind = Panel,

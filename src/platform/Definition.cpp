@@ -60,6 +60,7 @@ TFormDef Flatten(const TFormDef& Definition) {
     Take(Form.Color, Definition.Color);
     Take(Form.Position, Definition.Position);
     Merge(Form.Font, Definition.Font);
+    Take(Form.ActiveControl, Definition.ActiveControl);
     Take(Form.OnShow, Definition.OnShow);
     Take(Form.OnCloseBox, Definition.OnCloseBox);
 

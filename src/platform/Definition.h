@@ -54,6 +54,7 @@ struct TFormDef {
     std::optional<TColor> Color{};
     std::optional<TPosition> Position{};
     TFontDef Font{};
+    std::optional<std::string> ActiveControl{}; // has the focus when the window appears
     std::optional<std::string> OnShow{};
     std::optional<std::string> OnCloseBox{}; // the title bar's close box
     std::vector<TControlDef> Controls{};     // in creation order

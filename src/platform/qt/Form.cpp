@@ -110,6 +110,13 @@ void TForm::Load(const TFormDef& Definition) {
     for (std::size_t I = 1; I < TabOrder.size(); ++I)
         QWidget::setTabOrder(TabOrder[I - 1], TabOrder[I]);
 
+    if (Form.ActiveControl) {
+        const TControl* Active = FindControl(*Form.ActiveControl);
+        if (!Active)
+            throw EDefinitionError(FClassName + " has no control " + *Form.ActiveControl +
+                                   " to focus");
+        FNative->ActiveControl = NativeWidget(*Active);
+    }
     FNative->OnShow = Handler(Form.OnShow);
     if (TNotifyEvent OnCloseBox = Handler(Form.OnCloseBox))
         Window->OnCloseBox = [this, OnCloseBox] { OnCloseBox(*this); };
@@ -134,7 +141,9 @@ TRect TForm::BoundsRect() const {
 
 void TForm::Show() {
     TFormWindow& Window = *FNative->Window;
-    if (!Window.isVisible()) {
+    if (Window.isVisible()) {
+        Window.raise();
+    } else {
         if (!FNative->Placed) {
             const QScreen* Screen = QGuiApplication::primaryScreen();
             const QRect Area = FNative->Position == TPosition::DesktopCenter
@@ -147,8 +156,9 @@ void TForm::Show() {
         if (FNative->OnShow)
             FNative->OnShow(*this);
         Window.show();
+        if (FNative->ActiveControl)
+            FNative->ActiveControl->setFocus(Qt::ActiveWindowFocusReason);
     }
-    Window.raise();
     Window.activateWindow();
 }
 

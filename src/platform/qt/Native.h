@@ -36,6 +36,7 @@ struct TControl::TNative {
 struct TForm::TNative {
     std::unique_ptr<TFormWindow> Window;
     TNotifyEvent OnShow;
+    QWidget* ActiveControl = nullptr;
     TPosition Position = TPosition::DesktopCenter;
     bool Placed = false;
 };

@@ -1,0 +1,151 @@
+// Decoding the pictures built into the program, and what a window shows when one of them
+// is damaged.
+
+#include "Program.h"
+#include "platform/Jpeg.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <jpeglib.h>
+
+using namespace Platform;
+
+namespace {
+
+// A Width x Height JPEG of one colour, made with libjpeg's own encoder.
+std::vector<std::uint8_t> EncodeJpeg(int Width, int Height, TColor Color) {
+    jpeg_compress_struct Encoder{};
+    jpeg_error_mgr Errors{};
+    Encoder.err = jpeg_std_error(&Errors);
+    jpeg_create_compress(&Encoder);
+    unsigned char* Buffer = nullptr;
+    unsigned long Size = 0;
+    jpeg_mem_dest(&Encoder, &Buffer, &Size);
+    Encoder.image_width = JDIMENSION(Width);
+    Encoder.image_height = JDIMENSION(Height);
+    Encoder.input_components = 3;
+    Encoder.in_color_space = JCS_RGB;
+    jpeg_set_defaults(&Encoder);
+    jpeg_set_quality(&Encoder, 100, TRUE);
+    jpeg_start_compress(&Encoder, TRUE);
+    std::vector<JSAMPLE> Row;
+    for (int X = 0; X < Width; ++X)
+        Row.insert(Row.end(), {Color.Red, Color.Green, Color.Blue});
+    while (Encoder.next_scanline < Encoder.image_height) {
+        JSAMPROW Rows[] = {Row.data()};
+        jpeg_write_scanlines(&Encoder, Rows, 1);
+    }
+    jpeg_finish_compress(&Encoder);
+    jpeg_destroy_compress(&Encoder);
+    std::vector<std::uint8_t> Bytes(Buffer, Buffer + Size);
+    std::free(Buffer);
+    return Bytes;
+}
+
+int Distance(std::uint8_t A, std::uint8_t B) {
+    return std::abs(int(A) - int(B));
+}
+
+TEST(DecodeJpeg, GivesThePictureAtItsSizeInItsColour) {
+    const TColor Orange{250, 160, 40};
+    std::string Error;
+    const TBitmap Bitmap = DecodeJpeg(EncodeJpeg(37, 21, Orange), Error);
+    EXPECT_EQ(Error, "");
+    ASSERT_EQ(Bitmap.Width, 37);
+    ASSERT_EQ(Bitmap.Height, 21);
+    ASSERT_EQ(Bitmap.Pixels.size(), 37u * 21u);
+    for (std::uint32_t Pixel : {Bitmap.Pixels.front(), Bitmap.Pixels.back()}) {
+        EXPECT_EQ(Pixel >> 24, 0xFFu);
+        EXPECT_LE(Distance(std::uint8_t(Pixel >> 16), Orange.Red), 2);
+        EXPECT_LE(Distance(std::uint8_t(Pixel >> 8), Orange.Green), 2);
+        EXPECT_LE(Distance(std::uint8_t(Pixel), Orange.Blue), 2);
+    }
+}
+
+struct TDamage {
+    std::string Case;
+    std::vector<std::uint8_t> Bytes;
+};
+
+class DamagedJpeg : public testing::TestWithParam<TDamage> {};
+
+TEST_P(DamagedJpeg, GivesAnEmptyPictureAndTheReason) {
+    std::string Error;
+    const TBitmap Bitmap = DecodeJpeg(GetParam().Bytes, Error);
+    EXPECT_NE(Error, "");
+    EXPECT_EQ(Bitmap.Width, 0);
+    EXPECT_TRUE(Bitmap.Pixels.empty());
+}
+
+std::vector<std::uint8_t> FirstBytes(std::size_t Count) {
+    std::vector<std::uint8_t> Bytes = EncodeJpeg(64, 64, {10, 200, 30});
+    Bytes.resize(std::min(Count, Bytes.size()));
+    return Bytes;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Fixtures, DamagedJpeg,
+    testing::Values(TDamage{"Empty", {}}, TDamage{"NotAJpeg", {'G', 'I', 'F', '8', '9', 'a', 1, 2}},
+                    TDamage{"HeaderOnly", FirstBytes(200)},
+                    TDamage{"Truncated", FirstBytes(EncodeJpeg(64, 64, {10, 200, 30}).size() / 2)}),
+    [](const auto& Info) { return Info.param.Case; });
+
+TEST(Pictures, EveryWindowShowsItsPictures) {
+    TProgram Program;
+    const std::pair<TForm*, std::vector<const char*>> Windows[] = {
+        {Form1, {"Image1"}},
+        {Form10, {"Image1"}},
+        {Form11, {"Image1", "Image2", "Image3", "Image4", "Image5", "Image6"}},
+        {AboutBox, {"Image1", "Image2"}}};
+    for (const auto& [Form, Images] : Windows)
+        for (const char* Image : Images)
+            EXPECT_TRUE(dynamic_cast<TImage&>(*Form->FindControl(Image)).HasPicture())
+                << Form->Name() << "." << Image;
+}
+
+// A window showing a picture that cannot be decoded.
+class TDamagedPicture : public TForm {
+public:
+    static inline std::string Picture;
+    static const TFormDef& Definition() {
+        static TFormDef Form;
+        Form = {.ClassName = "TDamagedPicture",
+                .Controls = {{.Name = "Image1",
+                              .Kind = TControlKind::Image,
+                              .Width = 50,
+                              .Height = 50,
+                              .Picture = Picture}}};
+        return Form;
+    }
+};
+
+class DamagedPicture : public testing::TestWithParam<std::string> {};
+
+TEST_P(DamagedPicture, WarnsOnceByNameAndShowsNothing) {
+    TProgram Program;
+    TDamagedPicture::Picture = GetParam();
+    testing::internal::CaptureStderr();
+    TDamagedPicture* First = nullptr;
+    TDamagedPicture* Second = nullptr;
+    Program.Application.CreateForm(First);
+    Program.Application.CreateForm(Second);
+    const std::string Warnings = testing::internal::GetCapturedStderr();
+    EXPECT_FALSE(dynamic_cast<TImage&>(*First->FindControl("Image1")).HasPicture());
+    EXPECT_FALSE(dynamic_cast<TImage&>(*Second->FindControl("Image1")).HasPicture());
+    const std::string Expected = "smekhoskop: the picture " + GetParam() + " cannot be shown: ";
+    const std::size_t At = Warnings.find(Expected);
+    EXPECT_NE(At, std::string::npos) << Warnings;
+    EXPECT_EQ(Warnings.find(Expected, At + 1), std::string::npos) << Warnings;
+}
+
+INSTANTIATE_TEST_SUITE_P(BuiltIn, DamagedPicture,
+                         testing::Values("truncated.jpg", "not-a-picture.jpg", "missing.jpg"),
+                         [](const auto& Info) {
+                             std::string Name = Info.param;
+                             return Name.substr(0, Name.find('.')) == "not-a-picture"
+                                        ? std::string("NotAPicture")
+                                        : Name.substr(0, Name.find('.'));
+                         });
+
+} // namespace
