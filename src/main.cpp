@@ -1,7 +1,14 @@
 #include "Smekhoskop.h"
 
+#include <cstdio>
+
 int main() {
     Platform::TApplication Application;
-    StartUp(Application);
+    try {
+        StartUp(Application);
+    } catch (const Platform::EPlatformError& Error) {
+        std::fprintf(stderr, "smekhoskop: %s\n", Error.what());
+        return 1;
+    }
     return Application.Run();
 }

@@ -171,6 +171,7 @@ public:
     TApplication(const TApplication&) = delete;
     TApplication& operator=(const TApplication&) = delete;
 
+    // Starts the toolkit; throws EPlatformError where there is no desktop to show windows on.
     void Initialize();
     const std::string& Title() const { return FTitle; }
     void SetTitle(std::string_view Title);

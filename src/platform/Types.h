@@ -49,4 +49,10 @@ public:
     using std::runtime_error::runtime_error;
 };
 
+// The program cannot run here at all, such as with no graphical desktop to show windows on.
+class EPlatformError : public std::runtime_error {
+public:
+    using std::runtime_error::runtime_error;
+};
+
 } // namespace Platform

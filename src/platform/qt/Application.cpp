@@ -58,21 +58,33 @@ TApplication::~TApplication() {
 
 void TApplication::Initialize() {
     if (!QApplication::instance()) {
+        // Without a display the toolkit would abort with a core dump.
+        if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
+            qEnvironmentVariableIsEmpty("DISPLAY") &&
+            qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY"))
+            throw EPlatformError("needs a graphical desktop, but none was found "
+                                 "(neither DISPLAY nor WAYLAND_DISPLAY is set)");
         // The program takes no command line: the toolkit sees only the program's name.
         static int ArgumentCount = 1;
-        static char ProgramName[] = "smekhoskop";
+        static char ProgramName[] = PROGRAM_ID;
         static char* Arguments[] = {ProgramName, nullptr};
         FNative->OwnApplication = std::make_unique<QApplication>(ArgumentCount, Arguments);
     }
+    // One identity for the window manager, the task bar and the desktop file: the X11 class,
+    // the Wayland app id and the desktop file's name.
+    QApplication::setApplicationName(QStringLiteral(DESKTOP_ID));
+    QApplication::setApplicationVersion(QStringLiteral(PROGRAM_VERSION));
+    QGuiApplication::setDesktopFileName(QStringLiteral(DESKTOP_ID));
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QApplication::setPalette(QApplication::style()->standardPalette());
     QApplication::setQuitOnLastWindowClosed(false);
     SubstituteMissingFonts();
 }
 
+// The task bar names the program after its desktop file; the toolkit's display name would be
+// appended to every window's caption, so the title stays ours.
 void TApplication::SetTitle(std::string_view Title) {
     FTitle = Title;
-    QApplication::setApplicationName(QString::fromUtf8(Title.data(), qsizetype(Title.size())));
 }
 
 void TApplication::SetIcon(std::string_view Picture) {
@@ -83,7 +95,7 @@ void TApplication::SetIcon(std::string_view Picture) {
         if (Reader.jumpToImage(Index))
             Icon.addPixmap(QPixmap::fromImage(Reader.read()));
     if (Icon.isNull())
-        std::fprintf(stderr, "smekhoskop: the icon %.*s cannot be shown\n", int(Picture.size()),
+        std::fprintf(stderr, PROGRAM_ID ": the icon %.*s cannot be shown\n", int(Picture.size()),
                      Picture.data());
     QApplication::setWindowIcon(Icon);
 }
@@ -187,8 +199,8 @@ QPixmap LoadPicture(std::string_view Name) {
         Error = "the toolkit cannot read it";
     }
     if (!Error.empty())
-        std::fprintf(stderr, "smekhoskop: the picture %.*s cannot be shown: %s\n", int(Name.size()),
-                     Name.data(), Error.c_str());
+        std::fprintf(stderr, PROGRAM_ID ": the picture %.*s cannot be shown: %s\n",
+                     int(Name.size()), Name.data(), Error.c_str());
     QPixmap Picture = QPixmap::fromImage(Image);
     Pictures.emplace(std::string(Name), Picture);
     return Picture;
