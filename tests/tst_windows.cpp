@@ -24,8 +24,10 @@ QWidget* Widget(const TForm& Form, std::string_view Control) {
     return NativeWidget(*Form.FindControl(Control));
 }
 
+// The colour at a point given in the window's own pixels, whatever the screen's scale.
 QColor PixelAt(const QImage& Image, int X, int Y) {
-    return Image.pixelColor(X, Y);
+    const qreal Scale = Image.devicePixelRatio();
+    return Image.pixelColor(int(X * Scale + Scale / 2), int(Y * Scale + Scale / 2));
 }
 
 QColor ToQColor(TColor Color) {
@@ -215,7 +217,8 @@ private slots:
 
     void questionWindowRendersItsColoursAndPicture() {
         const QImage Shot = NativeWidget(*Form1)->grab().toImage();
-        QCOMPARE(Shot.size(), QSize(636, 465));
+        QCOMPARE(Shot.size(), QSize(636, 465) * Shot.devicePixelRatio());
+        QCOMPARE(Shot.devicePixelRatio(), NativeWidget(*Form1)->devicePixelRatio());
         QCOMPARE(PixelAt(Shot, 240, 95), ToQColor(clGradientActiveCaption));
         QCOMPARE(PixelAt(Shot, 252, 108), ToQColor(clSkyBlue)); // answers
         QCOMPARE(PixelAt(Shot, 252, 12), ToQColor(clSkyBlue));  // question
