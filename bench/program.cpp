@@ -1,0 +1,95 @@
+// The program itself, as the benchmarks run it: its own start-up code, its own windows and
+// their handlers, headless.
+//
+//   smekhoskop_bench_program             starts the program as main() does, reports when
+//                                        Form1 has been painted and the peak memory then,
+//                                        and quits
+//   smekhoskop_bench_program result      the same, then answers the nine questions and
+//                                        reports once the result window has been painted
+//   smekhoskop_bench_program steps RUNS  RUNS times starts the program afresh and goes
+//                                        through the quiz, reporting the time of every
+//                                        press of "Дальше" until the next window is painted
+
+#include "Program.h"
+#include "Painted.h"
+#include "platform/qt/Native.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+using namespace Platform;
+
+namespace {
+
+// The answer chosen on the question of index Step: every answer's worth in turn.
+int PointsAt(std::size_t Step) {
+    return static_cast<int>(Step % 4);
+}
+
+// Chooses an answer on each question window and presses "Дальше", every time until the next
+// window has been painted; Step receives each press's time in nanoseconds.
+template <class F> bool GoThroughTheQuiz(F&& Step) {
+    const std::vector<TForm1*> Windows = QuizWindows();
+    for (std::size_t Index = 0; Index + 1 < Windows.size(); ++Index) {
+        TForm1& Current = *Windows[Index];
+        QWidget& Next = *NativeWidget(*Windows[Index + 1]);
+        AnswerWorth(Current, PointsAt(Index)).SetChecked(true);
+        TButtonControl& NextButton = Button(Current, "BitBtn3");
+        const std::int64_t Start = Bench::Now();
+        if (!Bench::PaintedAfter(Next, [&NextButton] { NextButton.Click(); }))
+            return false;
+        Step(Bench::Now() - Start);
+    }
+    return true;
+}
+
+int Start(bool ToTheResult) {
+    TApplication Application;
+    StartUp(Application);
+    std::int64_t PaintedAt = 0;
+    bool Done = true;
+    Bench::TPaintWatch Watch(*NativeWidget(*Form1), [&] {
+        if (ToTheResult)
+            Done = GoThroughTheQuiz([](std::int64_t) {});
+        PaintedAt = Bench::Now();
+        Application.Terminate();
+    });
+    QTimer::singleShot(10000, [&Done, &Application] {
+        Done = false;
+        Application.Terminate();
+    });
+    const int Status = Application.Run();
+    if (!Done)
+        return 1;
+    Bench::ReportPainted(PaintedAt);
+    return Status;
+}
+
+int Steps(int Runs) {
+    for (int Run = 0; Run < Runs; ++Run) {
+        TProgram Program;
+        if (!Bench::PaintedAfter(*NativeWidget(*Form1),
+                                 [&Program] { Program.Application.ShowMainForm(); }))
+            return 1;
+        if (!GoThroughTheQuiz([](std::int64_t Time) {
+                std::printf("step %lld\n", static_cast<long long>(Time));
+            }))
+            return 1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int ArgumentCount, char** Arguments) {
+    if (ArgumentCount == 1)
+        return Start(false);
+    if (ArgumentCount == 2 && std::strcmp(Arguments[1], "result") == 0)
+        return Start(true);
+    if (ArgumentCount == 3 && std::strcmp(Arguments[1], "steps") == 0)
+        return Steps(std::atoi(Arguments[2]));
+    std::fprintf(stderr, "usage: %s [result | steps RUNS]\n", Arguments[0]);
+    return 2;
+}

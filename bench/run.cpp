@@ -1,0 +1,226 @@
+// The benchmark driver: runs the program and the bare Qt baseline as whole processes,
+// headless, many times and interleaved, and prints the medians side by side.
+//
+//   smekhoskop_bench [--runs N] [--step-runs N]
+//
+// Start-up is the time from just before the process is started until its first window has
+// been painted; memory is the peak resident set at the window the figure names; a step is
+// one press of "Дальше" until the next window has been painted, in-process.
+
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <ctime>
+#include <sstream>
+#include <string>
+#include <vector>
+
+extern char** environ;
+
+namespace {
+
+std::int64_t Now() {
+    timespec Time{};
+    clock_gettime(CLOCK_MONOTONIC, &Time);
+    return std::int64_t{Time.tv_sec} * 1'000'000'000 + Time.tv_nsec;
+}
+
+[[noreturn]] void Fail(const std::string& What) {
+    std::fprintf(stderr, "smekhoskop_bench: %s\n", What.c_str());
+    std::exit(2);
+}
+
+struct TRun {
+    std::int64_t Started; // CLOCK_MONOTONIC, just before the process was started
+    std::string Output;
+};
+
+// Runs Program with Arguments to its end and returns what it printed.
+TRun Run(const char* Program, const std::vector<std::string>& Arguments) {
+    std::vector<char*> Argv{const_cast<char*>(Program)};
+    for (const std::string& Argument : Arguments)
+        Argv.push_back(const_cast<char*>(Argument.c_str()));
+    Argv.push_back(nullptr);
+
+    int Pipe[2];
+    if (pipe(Pipe) != 0)
+        Fail(std::string("pipe: ") + std::strerror(errno));
+    posix_spawn_file_actions_t Actions;
+    posix_spawn_file_actions_init(&Actions);
+    posix_spawn_file_actions_adddup2(&Actions, Pipe[1], STDOUT_FILENO);
+    posix_spawn_file_actions_addclose(&Actions, Pipe[0]);
+    posix_spawn_file_actions_addclose(&Actions, Pipe[1]);
+
+    TRun Result{Now(), {}};
+    pid_t Child = 0;
+    const int Error = posix_spawn(&Child, Program, &Actions, nullptr, Argv.data(), environ);
+    posix_spawn_file_actions_destroy(&Actions);
+    close(Pipe[1]);
+    if (Error != 0)
+        Fail(std::string("cannot start ") + Program + ": " + std::strerror(Error));
+
+    char Buffer[4096];
+    for (ssize_t Read; (Read = read(Pipe[0], Buffer, sizeof Buffer)) != 0;) {
+        if (Read < 0 && errno == EINTR)
+            continue;
+        if (Read < 0)
+            Fail(std::string("read: ") + std::strerror(errno));
+        Result.Output.append(Buffer, std::size_t(Read));
+    }
+    close(Pipe[0]);
+    int Status = 0;
+    while (waitpid(Child, &Status, 0) < 0)
+        if (errno != EINTR)
+            Fail(std::string("waitpid: ") + std::strerror(errno));
+    if (!WIFEXITED(Status) || WEXITSTATUS(Status) != 0)
+        Fail(std::string(Program) + " did not finish cleanly");
+    return Result;
+}
+
+struct TPainted {
+    double Milliseconds; // from the start of the process
+    double PeakMiB;
+};
+
+TPainted RunToPaint(const char* Program, const std::vector<std::string>& Arguments) {
+    const TRun Result = Run(Program, Arguments);
+    std::istringstream Lines(Result.Output);
+    std::string Word;
+    long long PaintedAt = 0;
+    long PeakKiB = -1;
+    while (Lines >> Word)
+        if (Word == "painted")
+            Lines >> PaintedAt >> PeakKiB;
+    if (PaintedAt == 0 || PeakKiB < 0)
+        Fail(std::string(Program) + " reported no painted window");
+    return {double(PaintedAt - Result.Started) / 1e6, double(PeakKiB) / 1024.0};
+}
+
+std::vector<double> StepTimes(const char* Program, int Runs) {
+    const TRun Result = Run(Program, {"steps", std::to_string(Runs)});
+    std::istringstream Lines(Result.Output);
+    std::vector<double> Times;
+    std::string Word;
+    long long Nanoseconds = 0;
+    while (Lines >> Word >> Nanoseconds)
+        if (Word == "step")
+            Times.push_back(double(Nanoseconds) / 1e6);
+    if (Times.empty())
+        Fail(std::string(Program) + " reported no steps");
+    return Times;
+}
+
+double Median(std::vector<double> Values) {
+    std::sort(Values.begin(), Values.end());
+    const std::size_t Middle = Values.size() / 2;
+    return Values.size() % 2 ? Values[Middle] : (Values[Middle - 1] + Values[Middle]) / 2;
+}
+
+int Count(const char* Value) {
+    const int Number = std::atoi(Value);
+    if (Number < 1)
+        Fail(std::string("not a count of runs: ") + Value);
+    return Number;
+}
+
+// Text padded with spaces to Width characters (not bytes: the labels are UTF-8).
+std::string Padded(std::string Text, std::size_t Width) {
+    std::size_t Characters = 0;
+    for (const char Byte : Text)
+        if ((static_cast<unsigned char>(Byte) & 0xC0) != 0x80)
+            ++Characters;
+    if (Characters < Width)
+        Text.append(Width - Characters, ' ');
+    return Text;
+}
+
+const char* Verdict(bool Met) {
+    return Met ? "met" : "MISSED";
+}
+
+} // namespace
+
+int main(int ArgumentCount, char** Arguments) {
+    int Runs = 40;
+    int StepRuns = 100;
+    for (int Index = 1; Index < ArgumentCount; ++Index) {
+        const std::string Option = Arguments[Index];
+        if (Option == "--runs" && Index + 1 < ArgumentCount)
+            Runs = Count(Arguments[++Index]);
+        else if (Option == "--step-runs" && Index + 1 < ArgumentCount)
+            StepRuns = Count(Arguments[++Index]);
+        else
+            Fail("usage: smekhoskop_bench [--runs N] [--step-runs N]");
+    }
+
+    // Headless, as the tests run; the toolkit wants a runtime folder of its own.
+    setenv("QT_QPA_PLATFORM", "offscreen", 1);
+    std::string RuntimeFolder;
+    if (!std::getenv("XDG_RUNTIME_DIR")) {
+        char Template[] = "/tmp/smekhoskop-bench-XXXXXX";
+        if (!mkdtemp(Template))
+            Fail(std::string("mkdtemp: ") + std::strerror(errno));
+        RuntimeFolder = Template;
+        setenv("XDG_RUNTIME_DIR", Template, 1);
+    }
+
+    // One run of each first, unmeasured: the files are in the page cache from then on.
+    RunToPaint(BENCH_BASELINE, {});
+    RunToPaint(BENCH_PROGRAM, {});
+
+    // Interleaved, alternating which goes first, so that a slow spell of the machine falls
+    // on both alike.
+    std::vector<double> ProgramStart, BaselineStart, BaselinePeak, ResultPeak;
+    for (int Index = 0; Index < Runs; ++Index) {
+        for (int Turn = 0; Turn < 2; ++Turn) {
+            if ((Index + Turn) % 2 == 0) {
+                const TPainted Baseline = RunToPaint(BENCH_BASELINE, {});
+                BaselineStart.push_back(Baseline.Milliseconds);
+                BaselinePeak.push_back(Baseline.PeakMiB);
+            } else {
+                ProgramStart.push_back(RunToPaint(BENCH_PROGRAM, {}).Milliseconds);
+            }
+        }
+    }
+    const int ResultRuns = std::max(1, Runs / 4);
+    for (int Index = 0; Index < ResultRuns; ++Index)
+        ResultPeak.push_back(RunToPaint(BENCH_PROGRAM, {"result"}).PeakMiB);
+
+    const std::vector<double> BaselineSteps = StepTimes(BENCH_BASELINE, StepRuns);
+    const std::vector<double> ProgramSteps = StepTimes(BENCH_PROGRAM, StepRuns);
+
+    if (!RuntimeFolder.empty())
+        rmdir(RuntimeFolder.c_str());
+
+    const double StartRatio = Median(ProgramStart) / Median(BaselineStart);
+    const double Step = Median(ProgramSteps);
+    const double ExtraMiB = Median(ResultPeak) - Median(BaselinePeak);
+    const bool StartMet = StartRatio <= 1.3;
+    const bool StepMet = Step < 2.0;
+    const bool MemoryMet = ExtraMiB <= 10.0;
+
+    std::printf("Smekhoskop against a bare Qt program (one window, one label), headless, "
+                "medians\n\n");
+    std::printf("%s%12s%14s%16s   %s\n", Padded("", 40).c_str(), "program", "baseline", "",
+                "target");
+    std::printf("%s%9.1f ms%11.1f ms%15.2fx   <= 1.30x     %s\n",
+                Padded("start-up to Form1 painted", 40).c_str(), Median(ProgramStart),
+                Median(BaselineStart), StartRatio, Verdict(StartMet));
+    std::printf("%s%9.3f ms%11.3f ms%16s   < 2 ms       %s\n",
+                Padded("step: \"Дальше\" to next window painted", 40).c_str(), Step,
+                Median(BaselineSteps), "", Verdict(StepMet));
+    std::printf("%s%8.1f MiB%10.1f MiB%+12.1f MiB   <= +10 MiB   %s\n",
+                Padded("peak memory at the result window", 40).c_str(), Median(ResultPeak),
+                Median(BaselinePeak), ExtraMiB, Verdict(MemoryMet));
+    std::printf("\n%d start-ups of each, interleaved; %d walks to the result window; %zu steps "
+                "of the program, %zu of the baseline\n",
+                Runs, ResultRuns, ProgramSteps.size(), BaselineSteps.size());
+    return StartMet && StepMet && MemoryMet ? 0 : 1;
+}
