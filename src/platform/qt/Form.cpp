@@ -1,5 +1,6 @@
 #include "Native.h"
 
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QGuiApplication>
 #include <QKeyEvent>
@@ -47,6 +48,15 @@ void TFormWindow::keyPressEvent(QKeyEvent* Event) {
         return;
     }
     QWidget::keyPressEvent(Event);
+}
+
+// A hidden window gives back the picture of itself that the toolkit keeps for it, a whole
+// window's worth of pixels: of the eleven windows only one or two are on screen at a time.
+// The toolkit paints the window afresh, at its full size, when it is shown again.
+void TFormWindow::hideEvent(QHideEvent* Event) {
+    QWidget::hideEvent(Event);
+    if (QBackingStore* Store = backingStore(); Store && !Event->spontaneous())
+        Store->resize(QSize(1, 1));
 }
 
 QWidget* NativeWidget(const TForm& Form) {

@@ -27,6 +27,7 @@ protected:
     // without going through Qt's close.
     void closeEvent(QCloseEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
+    void hideEvent(QHideEvent* Event) override;
 };
 
 struct TControl::TNative {
