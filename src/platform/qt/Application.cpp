@@ -4,7 +4,6 @@
 
 #include <QDesktopServices>
 #include <QFile>
-#include <QFont>
 #include <QFontDatabase>
 #include <QIcon>
 #include <QImageReader>
@@ -22,17 +21,23 @@ TApplication* Application = nullptr;
 
 namespace {
 
-// Fonts the windows were laid out for, and metric-compatible stand-ins that keep
-// every text at the width its box was made for.
-void SubstituteMissingFonts() {
+// Fonts the windows were laid out for, and metric-compatible stand-ins that keep every text at
+// the width its box was made for. The windows name the installed family itself: a family the
+// font system has to find through aliases and substitutes costs it a fallback search for each
+// name and each script, a millisecond or so apiece at every start.
+std::map<std::string, QString, std::less<>> ChooseFontFamilies() {
     static constexpr std::pair<const char*, const char*> StandIns[] = {
         {"MS Sans Serif", "Liberation Sans"},
         {"Arial", "Liberation Sans"},
         {"Times New Roman", "Liberation Serif"},
     };
+    const QStringList Installed = QFontDatabase::families();
+    std::map<std::string, QString, std::less<>> Families;
     for (auto [Family, StandIn] : StandIns)
-        if (!QFontDatabase::hasFamily(Family))
-            QFont::insertSubstitution(Family, StandIn);
+        if (!Installed.contains(QLatin1String(Family)) &&
+            Installed.contains(QLatin1String(StandIn)))
+            Families.emplace(Family, QString::fromLatin1(StandIn));
+    return Families;
 }
 
 QString PictureResource(std::string_view Name) {
@@ -78,7 +83,7 @@ void TApplication::Initialize() {
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QApplication::setPalette(QApplication::style()->standardPalette());
     QApplication::setQuitOnLastWindowClosed(false);
-    SubstituteMissingFonts();
+    FNative->FontFamilies = ChooseFontFamilies();
 }
 
 // The task bar names the program after its desktop file; the toolkit's display name would be
@@ -174,6 +179,13 @@ void TApplication::AnswerMessageBox() {
 bool TApplication::OpenDocument(std::string_view Address) {
     const QUrl Url(QString::fromUtf8(Address.data(), qsizetype(Address.size())), QUrl::StrictMode);
     return Url.isValid() && QDesktopServices::openUrl(Url);
+}
+
+QString FontFamily(std::string_view Name) {
+    const auto& Families = Application->Native().FontFamilies;
+    if (auto Found = Families.find(Name); Found != Families.end())
+        return Found->second;
+    return QString::fromUtf8(Name.data(), qsizetype(Name.size()));
 }
 
 QPixmap LoadPicture(std::string_view Name) {

@@ -19,7 +19,7 @@ QString ToQString(const std::optional<std::string>& Text) {
 }
 
 QFont ToQFont(const TFontDef& Font) {
-    QFont Result(QString::fromStdString(*Font.Name));
+    QFont Result(FontFamily(*Font.Name));
     Result.setPixelSize(*Font.Height);
     Result.setBold(*Font.Bold);
     Result.setUnderline(*Font.Underline);

@@ -45,10 +45,16 @@ struct TForm::TNative {
 struct TApplication::TNative {
     std::unique_ptr<QApplication> OwnApplication; // null when the toolkit was already running
     std::map<std::string, QPixmap, std::less<>> Pictures;
+    // The installed stand-ins for fonts the windows name but the desktop lacks.
+    std::map<std::string, QString, std::less<>> FontFamilies;
 };
 
 QWidget* NativeWidget(const TControl& Control);
 QWidget* NativeWidget(const TForm& Form);
+
+// The installed family that draws the font a definition names: the font itself, or its
+// stand-in where the desktop lacks it.
+QString FontFamily(std::string_view Name);
 
 // A picture built into the program, decoded once and shared; an empty pixmap, after a
 // warning on stderr, when it cannot be decoded.
