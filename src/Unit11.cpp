@@ -24,7 +24,7 @@ TControlDef Verdict(std::string Name, std::string Text, int Width, int Height, b
             .AutoSize = AutoSize};
 }
 
-TControlDef Marker(std::string Name, int Left) {
+TControlDef Marker(std::string Name, int Left, std::string Description) {
     return {.Name = std::move(Name),
             .Kind = TControlKind::Image,
             .Parent = "Panel1",
@@ -36,7 +36,7 @@ TControlDef Marker(std::string Name, int Left) {
             .AutoSize = false,
             .Picture = "marker.jpg",
             .PictureLayout = TPictureLayout::TopLeft,
-            .Description = "Стрелка"};
+            .Description = std::move(Description)};
 }
 
 } // namespace
@@ -83,10 +83,10 @@ const TFormDef& TForm11::Definition() {
              .Picture = "scale.jpg",
              .PictureLayout = TPictureLayout::TopLeft,
              .Description = "Шкала из четырёх лиц, от хмурого до смеющегося"},
-            Marker("Image3", 80),
-            Marker("Image4", 144),
-            Marker("Image5", 208),
-            Marker("Image6", 272),
+            Marker("Image3", 80, "Стрелка над первым, хмурым лицом"),
+            Marker("Image4", 144, "Стрелка над вторым лицом, с лёгкой улыбкой"),
+            Marker("Image5", 208, "Стрелка над третьим лицом, с широкой улыбкой"),
+            Marker("Image6", 272, "Стрелка над четвёртым, смеющимся лицом"),
             {.Name = "Label4",
              .Kind = TControlKind::Label,
              .Parent = "Panel2",

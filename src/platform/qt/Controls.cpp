@@ -1,6 +1,7 @@
 #include "Native.h"
 
 #include <QAbstractButton>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
 #include <QRadioButton>
@@ -39,6 +40,35 @@ public:
 protected:
     bool hitButton(const QPoint& Position) const override { return rect().contains(Position); }
 
+    // The arrow keys move through the answers of one panel in their tab order, Up and Left
+    // back, Down and Right on, round from the last to the first; a chosen answer goes along.
+    void keyPressEvent(QKeyEvent* Event) override {
+        int Step = 0;
+        switch (Event->key()) {
+        case Qt::Key_Up:
+        case Qt::Key_Left:
+            Step = -1;
+            break;
+        case Qt::Key_Down:
+        case Qt::Key_Right:
+            Step = 1;
+            break;
+        default:
+            QRadioButton::keyPressEvent(Event);
+            return;
+        }
+        const QList<QRadioButton*> Group = GroupInTabOrder();
+        const qsizetype Here = Group.indexOf(this);
+        if (Group.size() < 2 || Here < 0) {
+            Event->ignore();
+            return;
+        }
+        QRadioButton* Next = Group[(Here + Step + Group.size()) % Group.size()];
+        if (isChecked())
+            Next->click();
+        Next->setFocus(Step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    }
+
     void paintEvent(QPaintEvent*) override {
         QStylePainter Painter(this);
         QStyleOptionButton Option;
@@ -62,6 +92,20 @@ protected:
     }
 
 private:
+    // The answers beside this one that a person can reach, in the window's tab order.
+    QList<QRadioButton*> GroupInTabOrder() const {
+        QList<QRadioButton*> Group;
+        const QWidget* Window = window();
+        for (QWidget* Widget = Window->nextInFocusChain(); Widget != Window;
+             Widget = Widget->nextInFocusChain()) {
+            auto* Answer = qobject_cast<QRadioButton*>(Widget);
+            if (Answer && Answer->parentWidget() == parentWidget() && Answer->autoExclusive() &&
+                !Answer->isHidden() && Answer->isEnabled())
+                Group.append(Answer);
+        }
+        return Group;
+    }
+
     QRect TextRect() const {
         QStyleOptionButton Option;
         initStyleOption(&Option);
@@ -168,6 +212,9 @@ std::unique_ptr<TControl> CreateControl(const TControlDef& Definition, QWidget& 
     }
     if (!qobject_cast<QAbstractButton*>(Widget))
         Widget->setFocusPolicy(Qt::NoFocus);
+    // Screen readers read a control by its caption, without the spaces that place it.
+    if (const QString Caption = ToQString(Definition.Caption).trimmed(); !Caption.isEmpty())
+        Widget->setAccessibleName(Caption);
     Widget->setVisible(*Definition.Visible);
 
     auto Native = std::make_unique<TControl::TNative>(TControl::TNative{Widget});

@@ -1,5 +1,6 @@
 #include "Native.h"
 
+#include <QAccessibleWidget>
 #include <QBackingStore>
 #include <QCloseEvent>
 #include <QGuiApplication>
@@ -31,6 +32,13 @@ void AppendInTabOrder(const std::vector<std::unique_ptr<TControl>>& Controls,
         if (Widget->focusPolicy() & Qt::TabFocus)
             Order.push_back(Widget);
     }
+}
+
+// Screen readers take each of the program's windows for a window of its own.
+QAccessibleInterface* WindowAccessible(const QString&, QObject* Object) {
+    if (auto* Window = dynamic_cast<TFormWindow*>(Object))
+        return new QAccessibleWidget(Window, QAccessible::Window);
+    return nullptr;
 }
 
 } // namespace
@@ -89,6 +97,10 @@ void TForm::Load(const TFormDef& Definition) {
     auto Window = std::make_unique<TFormWindow>();
     Window->setObjectName(QString::fromStdString(Name()));
     Window->setWindowTitle(QString::fromStdString(*Form.Caption));
+    // A screen reader names the window by its caption, without the spaces that place it.
+    [[maybe_unused]] static const bool Exposed =
+        (QAccessible::installFactory(WindowAccessible), true);
+    Window->setAccessibleName(Window->windowTitle().trimmed());
     if (*Form.BorderStyle == TBorderStyle::ToolWindow) {
         Window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                                Qt::WindowCloseButtonHint);

@@ -1,0 +1,45 @@
+#pragma once
+
+// The desktop around the program's windows, for the tests that drive them with real events
+// through the window system: keys go to the active window's focus, and when the active window
+// goes away the desktop hands the keyboard to a window still in view, as a window manager
+// does (the offscreen platform leaves no window active then).
+
+#include "platform/qt/Native.h"
+
+#include <QApplication>
+#include <QMessageBox>
+#include <QTest>
+#include <QWindow>
+
+// The window that has the keyboard, if it is on screen.
+inline QWidget* KeyboardWindow() {
+    QWidget* Active = QApplication::activeWindow();
+    return Active && Active->isVisible() ? Active : nullptr;
+}
+
+// The desktop gives Window the keyboard.
+inline bool GiveKeyboardTo(QWidget* Window) {
+    Window->activateWindow();
+    return QTest::qWaitForWindowActive(Window);
+}
+
+// Presses and releases Key on the keyboard; false when no window on screen has the keyboard.
+inline bool Type(Qt::Key Key, Qt::KeyboardModifiers Modifiers = Qt::NoModifier) {
+    QWidget* Window = KeyboardWindow();
+    if (!Window)
+        return false;
+    QTest::keyClick(Window->windowHandle(), Key, Modifiers);
+    return true;
+}
+
+// The name of the control that has the keyboard focus; empty when none has it.
+inline QString FocusName() {
+    const QWidget* Focus = QApplication::focusWidget();
+    return Focus ? Focus->objectName() : QString();
+}
+
+// The message box in front, if one is open.
+inline QMessageBox* OpenMessageBox() {
+    return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+}
