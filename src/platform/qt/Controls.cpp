@@ -115,24 +115,39 @@ private:
     }
 };
 
-void SetColor(QWidget& Widget, QPalette::ColorRole Role, TColor Color) {
+// One change of palette for all the roles: every change copies the palette and tells the
+// widget and its children.
+void SetColor(QWidget& Widget, std::initializer_list<QPalette::ColorRole> Roles, TColor Color) {
     QPalette Palette = Widget.palette();
-    Palette.setColor(Role, ToQColor(Color));
+    for (const QPalette::ColorRole Role : Roles)
+        Palette.setColor(Role, ToQColor(Color));
     Widget.setPalette(Palette);
 }
 
 // Labels that size themselves keep their width when they wrap and grow in height;
 // otherwise they fit their text exactly, from their top-left corner.
-void FitToText(QLabel& Label, bool WordWrap) {
+QSize TextSize(const QLabel& Label, bool WordWrap) {
     const QFontMetrics Metrics(Label.font());
-    if (WordWrap) {
-        const QRect Needed =
-            Metrics.boundingRect(QRect(0, 0, Label.width(), 100000),
-                                 int(Label.alignment()) | Qt::TextWordWrap, Label.text());
-        Label.resize(Label.width(), Needed.height());
-    } else {
-        Label.resize(Metrics.size(Qt::TextSingleLine, Label.text()));
-    }
+    if (!WordWrap)
+        return Metrics.size(Qt::TextSingleLine, Label.text());
+    const QRect Needed =
+        Metrics.boundingRect(QRect(0, 0, Label.width(), 100000),
+                             int(Label.alignment()) | Qt::TextWordWrap, Label.text());
+    return {Label.width(), Needed.height()};
+}
+
+// Every quiz window repeats the same labels, and laying a text out is the dearest part of
+// making a label: each text is measured once for its font, width and alignment.
+void FitToText(QLabel& Label, bool WordWrap) {
+    const QString Key =
+        QStringList{Label.font().key(), QString::number(WordWrap ? Label.width() : -1),
+                    QString::number(int(Label.alignment())), Label.text()}
+            .join(QLatin1Char('\n'));
+    auto& Sizes = Application->Native().TextSizes;
+    auto Found = Sizes.find(Key);
+    if (Found == Sizes.end())
+        Found = Sizes.emplace(Key, TextSize(Label, WordWrap)).first;
+    Label.resize(Found->second);
 }
 
 void ShowPicture(QLabel& Image, const TControlDef& Definition) {
@@ -164,7 +179,7 @@ QWidget* MakeWidget(const TControlDef& Definition, QWidget& Parent) {
         auto* Panel = new QWidget(&Parent);
         if (Definition.Color) {
             Panel->setAutoFillBackground(true);
-            SetColor(*Panel, QPalette::Window, *Definition.Color);
+            SetColor(*Panel, {QPalette::Window}, *Definition.Color);
         }
         return Panel;
     }
@@ -201,8 +216,7 @@ std::unique_ptr<TControl> CreateControl(const TControlDef& Definition, QWidget& 
     QWidget* Widget = MakeWidget(Definition, Parent);
     Widget->setObjectName(QString::fromStdString(Definition.Name));
     Widget->setFont(ToQFont(Definition.Font));
-    SetColor(*Widget, QPalette::WindowText, *Definition.Font.Color);
-    SetColor(*Widget, QPalette::ButtonText, *Definition.Font.Color);
+    SetColor(*Widget, {QPalette::WindowText, QPalette::ButtonText}, *Definition.Font.Color);
     Widget->setGeometry(*Definition.Left, *Definition.Top, *Definition.Width, *Definition.Height);
     if (auto* Label = qobject_cast<QLabel*>(Widget)) {
         if (Definition.Picture)

@@ -47,6 +47,8 @@ struct TApplication::TNative {
     std::map<std::string, QPixmap, std::less<>> Pictures;
     // The installed stand-ins for fonts the windows name but the desktop lacks.
     std::map<std::string, QString, std::less<>> FontFamilies;
+    // The sizes of label texts measured so far, by font, width, alignment and text.
+    std::map<QString, QSize> TextSizes;
 };
 
 QWidget* NativeWidget(const TControl& Control);
