@@ -117,10 +117,18 @@ std::vector<double> StepTimes(const char* Program, int Runs) {
     return Times;
 }
 
-double Median(std::vector<double> Values) {
+// The value below which the Fraction of Values lie, between the nearest two.
+double Quantile(std::vector<double> Values, double Fraction) {
     std::sort(Values.begin(), Values.end());
-    const std::size_t Middle = Values.size() / 2;
-    return Values.size() % 2 ? Values[Middle] : (Values[Middle - 1] + Values[Middle]) / 2;
+    const double At = Fraction * double(Values.size() - 1);
+    const std::size_t Below = std::size_t(At);
+    if (Below + 1 >= Values.size())
+        return Values.back();
+    return Values[Below] + (At - double(Below)) * (Values[Below + 1] - Values[Below]);
+}
+
+double Median(const std::vector<double>& Values) {
+    return Quantile(Values, 0.5);
 }
 
 int Count(const char* Value) {
@@ -148,7 +156,7 @@ const char* Verdict(bool Met) {
 } // namespace
 
 int main(int ArgumentCount, char** Arguments) {
-    int Runs = 40;
+    int Runs = 60;
     int StepRuns = 100;
     for (int Index = 1; Index < ArgumentCount; ++Index) {
         const std::string Option = Arguments[Index];
@@ -199,7 +207,12 @@ int main(int ArgumentCount, char** Arguments) {
     if (!RuntimeFolder.empty())
         rmdir(RuntimeFolder.c_str());
 
-    const double StartRatio = Median(ProgramStart) / Median(BaselineStart);
+    // Each start-up against the baseline's next to it in time, then the median of those ratios:
+    // a busy spell of the machine slows both of a pair.
+    std::vector<double> StartRatios;
+    for (std::size_t Index = 0; Index < ProgramStart.size(); ++Index)
+        StartRatios.push_back(ProgramStart[Index] / BaselineStart[Index]);
+    const double StartRatio = Median(StartRatios);
     const double Step = Median(ProgramSteps);
     const double ExtraMiB = Median(ResultPeak) - Median(BaselinePeak);
     const bool StartMet = StartRatio <= 1.3;
@@ -219,7 +232,11 @@ int main(int ArgumentCount, char** Arguments) {
     std::printf("%s%8.1f MiB%10.1f MiB%+12.1f MiB   <= +10 MiB   %s\n",
                 Padded("peak memory at the result window", 40).c_str(), Median(ResultPeak),
                 Median(BaselinePeak), ExtraMiB, Verdict(MemoryMet));
-    std::printf("\n%d start-ups of each, interleaved; %d walks to the result window; %zu steps "
+    std::printf("\nquartiles: start-up ratio %.2f / %.2f / %.2f of the pairs; step %.3f / %.3f / "
+                "%.3f ms\n",
+                Quantile(StartRatios, 0.25), StartRatio, Quantile(StartRatios, 0.75),
+                Quantile(ProgramSteps, 0.25), Step, Quantile(ProgramSteps, 0.75));
+    std::printf("%d start-ups of each, interleaved; %d walks to the result window; %zu steps "
                 "of the program, %zu of the baseline\n",
                 Runs, ResultRuns, ProgramSteps.size(), BaselineSteps.size());
     return StartMet && StepMet && MemoryMet ? 0 : 1;
