@@ -229,6 +229,6 @@ bool TForm1::ScoreAnswer() {
             return true;
         }
     }
-    Application->InformationBox("Сделай выбор!");
+    Application->InformationBox("Сделай выбор!", *this);
     return false;
 }

@@ -199,8 +199,9 @@ public:
     // Runs Action from the event loop, once the current handler and event are done.
     void Queue(std::function<void()> Action);
 
-    // The platform's standard information message box, modal, with one OK button.
-    void InformationBox(std::string_view Text);
+    // The platform's standard information message box, modal, with one OK button, over the
+    // window it concerns.
+    void InformationBox(std::string_view Text, const TForm& Owner);
     std::optional<TMessageBoxState> ActiveMessageBox() const;
     // Presses OK on the message box in front.
     void AnswerMessageBox();

@@ -44,6 +44,52 @@ QString PictureResource(std::string_view Name) {
     return QStringLiteral(":/assets/") + QString::fromUtf8(Name.data(), qsizetype(Name.size()));
 }
 
+std::uint32_t Little(QByteArrayView Bytes, qsizetype At, int Size) {
+    std::uint32_t Value = 0;
+    for (int Byte = Size - 1; Byte >= 0; --Byte)
+        Value = Value << 8 | std::uint8_t(Bytes[At + Byte]);
+    return Value;
+}
+
+// One image of an icon file in the palette form that the program's icons use: a bitmap of 1,
+// 4 or 8 bits a pixel with its palette, bottom row first, then the 1-bit mask of the clear
+// pixels. A null image for anything else.
+QImage PaletteIconImage(QByteArrayView Bytes) {
+    if (Bytes.size() < 40 || Little(Bytes, 0, 4) != 40 || Little(Bytes, 16, 4) != 0)
+        return {};
+    const int Width = int(Little(Bytes, 4, 4));
+    const int Height = int(Little(Bytes, 8, 4)) / 2; // the bitmap and the mask
+    const int Bits = int(Little(Bytes, 14, 2));
+    if (Width < 1 || Width > 256 || Height < 1 || Height > 256 ||
+        (Bits != 1 && Bits != 4 && Bits != 8))
+        return {};
+    const qsizetype Colours = Little(Bytes, 32, 4) ? Little(Bytes, 32, 4) : 1 << Bits;
+    const qsizetype Stride = (qsizetype(Width) * Bits + 31) / 32 * 4;
+    const qsizetype MaskStride = (qsizetype(Width) + 31) / 32 * 4;
+    const qsizetype PixelsAt = 40 + 4 * Colours;
+    const qsizetype MaskAt = PixelsAt + Stride * Height;
+    if (Colours > (1 << Bits) || Bytes.size() < MaskAt + MaskStride * Height)
+        return {};
+    QImage Image(Width, Height, QImage::Format_ARGB32_Premultiplied); // alpha 0 or 255
+    for (int Y = 0; Y < Height; ++Y) {
+        const qsizetype Row = PixelsAt + Stride * (Height - 1 - Y);
+        const qsizetype Mask = MaskAt + MaskStride * (Height - 1 - Y);
+        auto* Out = reinterpret_cast<QRgb*>(Image.scanLine(Y));
+        for (int X = 0; X < Width; ++X) {
+            const int Shift = 8 - Bits - X * Bits % 8;
+            const int Index = std::uint8_t(Bytes[Row + X * Bits / 8]) >> Shift & ((1 << Bits) - 1);
+            if (Index >= Colours)
+                return {};
+            const qsizetype Entry = 40 + 4 * qsizetype(Index); // blue, green, red, unused
+            const bool Clear = std::uint8_t(Bytes[Mask + X / 8]) >> (7 - X % 8) & 1;
+            Out[X] = Clear ? 0
+                           : qRgb(std::uint8_t(Bytes[Entry + 2]), std::uint8_t(Bytes[Entry + 1]),
+                                  std::uint8_t(Bytes[Entry]));
+        }
+    }
+    return Image;
+}
+
 QMessageBox* MessageBoxInFront() {
     return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
 }
@@ -94,11 +140,9 @@ void TApplication::SetTitle(std::string_view Title) {
 
 void TApplication::SetIcon(std::string_view Picture) {
     // An icon file holds several sizes: the desktop picks the one it needs.
-    QImageReader Reader(PictureResource(Picture));
     QIcon Icon;
-    for (int Index = 0; Index < Reader.imageCount(); ++Index)
-        if (Reader.jumpToImage(Index))
-            Icon.addPixmap(QPixmap::fromImage(Reader.read()));
+    for (const QImage& Image : ReadImages(PictureResource(Picture)))
+        Icon.addPixmap(QPixmap::fromImage(Image));
     if (Icon.isNull())
         std::fprintf(stderr, PROGRAM_ID ": the icon %.*s cannot be shown\n", int(Picture.size()),
                      Picture.data());
@@ -153,8 +197,10 @@ void TApplication::Queue(std::function<void()> Action) {
     QTimer::singleShot(0, QCoreApplication::instance(), std::move(Action));
 }
 
-void TApplication::InformationBox(std::string_view Text) {
-    QMessageBox::information(QApplication::activeWindow(), QStringLiteral("Information"),
+// The box stands over its own window, not over the active one: the window that was just shown
+// may not be active yet, and the one that is may have just been hidden.
+void TApplication::InformationBox(std::string_view Text, const TForm& Owner) {
+    QMessageBox::information(NativeWidget(Owner), QStringLiteral("Information"),
                              QString::fromUtf8(Text.data(), qsizetype(Text.size())));
 }
 
@@ -188,6 +234,43 @@ QString FontFamily(std::string_view Name) {
     return QString::fromUtf8(Name.data(), qsizetype(Name.size()));
 }
 
+std::vector<QImage> ReadPaletteIcon(QByteArrayView Bytes) {
+    // The directory: 0, 1 for an icon, the number of images, then 16 bytes an image with the
+    // size of its data at 8 and where it starts at 12.
+    if (Bytes.size() < 6 || Little(Bytes, 0, 2) != 0 || Little(Bytes, 2, 2) != 1)
+        return {};
+    const qsizetype Count = Little(Bytes, 4, 2);
+    std::vector<QImage> Images;
+    for (qsizetype Index = 0; Index < Count; ++Index) {
+        const qsizetype Entry = 6 + 16 * Index;
+        if (Bytes.size() < Entry + 16)
+            return {};
+        const qsizetype Size = Little(Bytes, Entry + 8, 4);
+        const qsizetype At = Little(Bytes, Entry + 12, 4);
+        if (At > Bytes.size() || Size > Bytes.size() - At)
+            return {};
+        QImage Image = PaletteIconImage(Bytes.sliced(At, Size));
+        if (Image.isNull())
+            return {};
+        Images.push_back(std::move(Image));
+    }
+    return Images;
+}
+
+std::vector<QImage> ReadImages(const QString& Path) {
+    QFile File(Path);
+    if (File.open(QIODevice::ReadOnly))
+        if (std::vector<QImage> Images = ReadPaletteIcon(File.readAll()); !Images.empty())
+            return Images;
+    QImageReader Reader(Path);
+    std::vector<QImage> Images;
+    for (int Index = 0; Index < Reader.imageCount(); ++Index)
+        if (Reader.jumpToImage(Index))
+            if (QImage Image = Reader.read(); !Image.isNull())
+                Images.push_back(std::move(Image));
+    return Images;
+}
+
 QPixmap LoadPicture(std::string_view Name) {
     auto& Pictures = Application->Native().Pictures;
     if (auto Found = Pictures.find(Name); Found != Pictures.end())
@@ -207,7 +290,9 @@ QPixmap LoadPicture(std::string_view Name) {
             Image = QImage(reinterpret_cast<const uchar*>(Bitmap.Pixels.data()), Bitmap.Width,
                            Bitmap.Height, QImage::Format_RGB32)
                         .copy();
-    } else if (!Image.load(&File, nullptr)) {
+    } else if (const std::vector<QImage> Images = ReadImages(File.fileName()); !Images.empty()) {
+        Image = Images.front();
+    } else {
         Error = "the toolkit cannot read it";
     }
     if (!Error.empty())

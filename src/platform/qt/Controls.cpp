@@ -8,6 +8,8 @@
 #include <QStyleOptionButton>
 #include <QStylePainter>
 
+#include <algorithm>
+
 namespace Platform {
 namespace {
 
@@ -115,12 +117,18 @@ private:
     }
 };
 
-// One change of palette for all the roles: every change copies the palette and tells the
-// widget and its children.
+// One change of palette for all the roles, and none where the widget has the colour already
+// from its parent: every change copies the palette and tells the widget and its children.
 void SetColor(QWidget& Widget, std::initializer_list<QPalette::ColorRole> Roles, TColor Color) {
+    const QColor Wanted = ToQColor(Color);
     QPalette Palette = Widget.palette();
+    if (std::ranges::all_of(Roles, [&](QPalette::ColorRole Role) {
+            return Palette.color(QPalette::Active, Role) == Wanted &&
+                   Palette.color(QPalette::Inactive, Role) == Wanted;
+        }))
+        return;
     for (const QPalette::ColorRole Role : Roles)
-        Palette.setColor(Role, ToQColor(Color));
+        Palette.setColor(Role, Wanted);
     Widget.setPalette(Palette);
 }
 

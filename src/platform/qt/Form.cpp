@@ -7,6 +7,7 @@
 #include <QKeyEvent>
 #include <QScreen>
 #include <QStyle>
+#include <QWindow>
 
 #include <algorithm>
 
@@ -65,6 +66,15 @@ void TFormWindow::hideEvent(QHideEvent* Event) {
     QWidget::hideEvent(Event);
     if (QBackingStore* Store = backingStore(); Store && !Event->spontaneous())
         Store->resize(QSize(1, 1));
+}
+
+// A click or a key that was already on its way to a window when a handler took the window
+// out of view, such as the second click of a hurried double click on "Дальше", would reach
+// the hidden window's controls and press them again: it goes nowhere instead.
+bool TFormWindow::eventFilter(QObject* Watched, QEvent* Event) {
+    if (Watched == windowHandle() && Event->isInputEvent() && !isVisible())
+        return true;
+    return QWidget::eventFilter(Watched, Event);
 }
 
 QWidget* NativeWidget(const TForm& Form) {
@@ -178,6 +188,7 @@ void TForm::Show() {
         if (FNative->OnShow)
             FNative->OnShow(*this);
         Window.show();
+        Window.windowHandle()->installEventFilter(&Window);
         if (FNative->ActiveControl)
             FNative->ActiveControl->setFocus(Qt::ActiveWindowFocusReason);
     }

@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace Platform {
 
@@ -27,6 +28,8 @@ protected:
     // without going through Qt's close.
     void closeEvent(QCloseEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
+    // Drops the input that reaches the window once it is out of view (see Form.cpp).
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
     void hideEvent(QHideEvent* Event) override;
 };
 
@@ -57,6 +60,14 @@ QWidget* NativeWidget(const TForm& Form);
 // The installed family that draws the font a definition names: the font itself, or its
 // stand-in where the desktop lacks it.
 QString FontFamily(std::string_view Name);
+
+// Every image a picture file holds, an icon file holding several sizes; none when it cannot
+// be read. The palette icons the program is built with are read here, anything else by the
+// toolkit, whose reader is a plug-in that takes as long to find and load as the rest of the
+// pictures take to decode.
+std::vector<QImage> ReadImages(const QString& Path);
+// The images of an icon file made of palette images; none when it holds anything else.
+std::vector<QImage> ReadPaletteIcon(QByteArrayView Bytes);
 
 // A picture built into the program, decoded once and shared; an empty pixmap, after a
 // warning on stderr, when it cannot be decoded.
