@@ -1,6 +1,5 @@
-// The windows as the toolkit shows them: real mouse and key events, the real
-// modal box, the close box, the browser hand-over, rendering and text that fits
-// its boxes.
+// The windows as the toolkit shows them: real mouse and key events, the real modal box,
+// the close box, the browser hand-over, rendering and text that fits its boxes.
 
 #include "Program.h"
 #include "platform/qt/Native.h"
@@ -23,339 +22,321 @@ using namespace Platform;
 
 namespace {
 
-QWidget *Widget(const TForm &Form, std::string_view Control) {
-  return NativeWidget(*Form.FindControl(Control));
+QWidget* Widget(const TForm& Form, std::string_view Control) {
+    return NativeWidget(*Form.FindControl(Control));
 }
 
-// The colour at a point given in the window's own pixels, whatever the screen's
-// scale.
-QColor PixelAt(const QImage &Image, int X, int Y) {
-  const qreal Scale = Image.devicePixelRatio();
-  return Image.pixelColor(int(X * Scale + Scale / 2),
-                          int(Y * Scale + Scale / 2));
+// The colour at a point given in the window's own pixels, whatever the screen's scale.
+QColor PixelAt(const QImage& Image, int X, int Y) {
+    const qreal Scale = Image.devicePixelRatio();
+    return Image.pixelColor(int(X * Scale + Scale / 2), int(Y * Scale + Scale / 2));
 }
 
 QColor ToQColor(TColor Color) {
-  return QColor(Color.Red, Color.Green, Color.Blue);
+    return QColor(Color.Red, Color.Green, Color.Blue);
 }
 
 } // namespace
 
 // Receives the addresses that the program hands to the desktop.
 class TBrowser : public QObject {
-  Q_OBJECT
+    Q_OBJECT
 public:
-  QList<QUrl> Opened;
+    QList<QUrl> Opened;
 public slots:
-  void open(const QUrl &Url) { Opened.append(Url); }
+    void open(const QUrl& Url) { Opened.append(Url); }
 };
 
 class TestWindows : public QObject {
-  Q_OBJECT
+    Q_OBJECT
 
-  std::unique_ptr<TProgram> Program;
+    std::unique_ptr<TProgram> Program;
 
-  TApplication &App() { return Program->Application; }
+    TApplication& App() { return Program->Application; }
 
 private slots:
-  void init() {
-    Program = std::make_unique<TProgram>();
-    App().ShowMainForm();
-  }
-  void cleanup() {
-    Program.reset();
-    QVERIFY(QApplication::topLevelWidgets().isEmpty());
-  }
-
-  void mouseChoosesAnAnswerAnywhereInItsBoxAndPressesNext() {
-    QWidget *Second = Widget(*Form1, "RadioButton2");
-    QWidget *Third = Widget(*Form1, "RadioButton3");
-    QTest::mouseClick(Second, Qt::LeftButton, {},
-                      QPoint(8, Second->height() / 2));
-    QVERIFY(Form1->RadioButton2->Checked());
-    QTest::mouseClick(Third, Qt::LeftButton, {}, QPoint(Third->width() - 4, 4));
-    QVERIFY(Form1->RadioButton3->Checked());
-    QVERIFY(!Form1->RadioButton2->Checked());
-    QTest::mouseClick(Widget(*Form1, "BitBtn3"), Qt::LeftButton);
-    QVERIFY(Form3->Visible());
-    QVERIFY(!Form1->Visible());
-    QCOMPARE(Score, 1);
-  }
-
-  void reminderIsTheStandardModalInformationBox() {
-    QString Title, Text;
-    QMessageBox::Icon Icon = QMessageBox::NoIcon;
-    QStringList Buttons;
-    bool Modal = false;
-    QTimer::singleShot(0, [&] {
-      auto *Box =
-          qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
-      if (!Box)
-        return;
-      Title = Box->windowTitle();
-      Text = Box->text();
-      Icon = Box->icon();
-      Modal = Box->isModal();
-      for (QAbstractButton *Button : Box->buttons())
-        Buttons << Button->text().remove(QLatin1Char('&'));
-      QTest::keyClick(Box, Qt::Key_Return);
-    });
-    QTest::mouseClick(Widget(*Form1, "BitBtn3"), Qt::LeftButton);
-    QCOMPARE(Title, QStringLiteral("Information"));
-    QCOMPARE(Text, QStringLiteral("Сделай выбор!"));
-    QCOMPARE(Icon, QMessageBox::Information);
-    QVERIFY(Modal);
-    QCOMPARE(Buttons, QStringList{QStringLiteral("OK")});
-    QVERIFY(!QApplication::activeModalWidget());
-    QVERIFY(Form1->Visible());
-    QCOMPARE(Score, 0);
-  }
-
-  void exitAndCloseBoxEndTheProgram_data() {
-    QTest::addColumn<int>("Steps");
-    QTest::addColumn<bool>("CloseBox");
-    for (int Steps : {0, 4, 9}) {
-      QTest::addRow("exit after %d answers", Steps) << Steps << false;
-      QTest::addRow("close box after %d answers", Steps) << Steps << true;
+    void init() {
+        Program = std::make_unique<TProgram>();
+        App().ShowMainForm();
     }
-  }
-  void exitAndCloseBoxEndTheProgram() {
-    QFETCH(int, Steps);
-    QFETCH(bool, CloseBox);
-    App().Queue([&] {
-      const std::vector<TForm1 *> Windows = QuizWindows();
-      for (int Step = 0; Step < Steps; ++Step)
-        Answer(*Windows[Step], 3);
-      const TForm1 &Current = *Windows[Steps];
-      if (CloseBox)
-        NativeWidget(Current)->close();
-      else
-        QTest::mouseClick(Widget(Current, "BitBtn2"), Qt::LeftButton);
-    });
-    QCOMPARE(App().Run(), 0);
-    QVERIFY(App().Terminated());
-    QVERIFY(VisibleForms(App()).empty());
-  }
-
-  void aboutWindowCloses_data() {
-    QTest::addColumn<QString>("How");
-    for (const char *How : {"ok", "enter", "close box", "link"})
-      QTest::newRow(How) << QString::fromLatin1(How);
-  }
-  void aboutWindowCloses() {
-    QFETCH(QString, How);
-    QTest::mouseClick(Widget(*Form1, "BitBtn1"), Qt::LeftButton);
-    QVERIFY(AboutBox->Visible());
-    QWidget *Window = NativeWidget(*AboutBox);
-    QVERIFY(QTest::qWaitForWindowActive(Window));
-    if (How == "ok")
-      QTest::mouseClick(Widget(*AboutBox, "OKButton"), Qt::LeftButton);
-    else if (How == "enter")
-      QTest::keyClick(Window, Qt::Key_Return);
-    else if (How == "close box")
-      Window->close();
-    else
-      QTest::mouseClick(Widget(*AboutBox, "BitBtn1"), Qt::LeftButton);
-    QVERIFY(!AboutBox->Visible());
-    QCOMPARE(VisibleForms(App()), std::vector<TForm *>{Form1});
-    QVERIFY(!App().Terminated());
-  }
-
-  void aboutWindowOpensWithOkFocusedAsTheDefaultButton() {
-    QTest::mouseClick(Widget(*Form1, "BitBtn1"), Qt::LeftButton);
-    QVERIFY(QTest::qWaitForWindowActive(NativeWidget(*AboutBox)));
-    auto *Ok = qobject_cast<QPushButton *>(Widget(*AboutBox, "OKButton"));
-    QCOMPARE(QApplication::focusWidget(), Ok);
-    QVERIFY(Ok->isDefault());
-    QVERIFY(
-        dynamic_cast<TButton &>(*AboutBox->FindControl("OKButton")).Default());
-    for (const TForm1 *Window : QuizWindows())
-      for (const char *Name : {"BitBtn1", "BitBtn2", "BitBtn3"})
-        QVERIFY(
-            !qobject_cast<QPushButton *>(Widget(*Window, Name))->isDefault());
-  }
-
-  void linkButtonHandsTheAddressToTheDesktopOnce_data() {
-    QTest::addColumn<bool>("HandlerAnswers");
-    QTest::newRow("handler takes it") << true;
-    QTest::newRow("no handler") << false;
-  }
-  void linkButtonHandsTheAddressToTheDesktopOnce() {
-    QFETCH(bool, HandlerAnswers);
-    TBrowser Browser;
-    // A handler that has no such method stands for a launch that fails.
-    const char *Method = HandlerAnswers ? "open" : "missing";
-    QDesktopServices::setUrlHandler(QStringLiteral("https"), &Browser, Method);
-    QDesktopServices::setUrlHandler(QStringLiteral("http"), &Browser, Method);
-    const auto Unset = qScopeGuard([] {
-      QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-      QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-    });
-    QTest::mouseClick(Widget(*Form4, "BitBtn1"),
-                      Qt::LeftButton); // hidden: does nothing
-    QTest::mouseClick(Widget(*Form1, "BitBtn1"), Qt::LeftButton);
-    QTest::mouseClick(Widget(*AboutBox, "BitBtn1"), Qt::LeftButton);
-    if (HandlerAnswers)
-      QCOMPARE(Browser.Opened, QList<QUrl>{QUrl(QString::fromUtf8(
-                                   TAboutBox::WebSiteAddress.data(),
-                                   TAboutBox::WebSiteAddress.size()))});
-    else
-      QVERIFY(Browser.Opened.isEmpty());
-    QVERIFY(!AboutBox->Visible());
-    QVERIFY(Form1->Visible());
-  }
-
-  void questionWindowsAreFixedToolWindowsInOnePlace() {
-    const QRect First = NativeWidget(*Form1)->geometry();
-    QCOMPARE(First.size(), QSize(636, 465));
-    for (const TForm1 *Window : QuizWindows()) {
-      QWidget *Native = NativeWidget(*Window);
-      const Qt::WindowFlags Flags = Native->windowFlags();
-      QVERIFY(Flags & Qt::WindowCloseButtonHint);
-      QVERIFY(!(Flags &
-                (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
-      QVERIFY(!(Flags & Qt::Tool & ~Qt::Window)); // stays in the task bar
-      QCOMPARE(Native->minimumSize(), Native->maximumSize());
-      QCOMPARE(Native->windowTitle(), QStringLiteral("  Смехоскоп"));
+    void cleanup() {
+        Program.reset();
+        QVERIFY(QApplication::topLevelWidgets().isEmpty());
     }
-    Answer(*Form1, 0);
-    QCOMPARE(NativeWidget(*Form3)->geometry(), First);
-    const QRect Screen = NativeWidget(*Form1)->screen()->availableGeometry();
-    QVERIFY((First.center() - Screen.center()).manhattanLength() <= 1);
-    QCOMPARE(NativeWidget(*AboutBox)->minimumSize(), QSize(307, 525));
-    QCOMPARE(NativeWidget(*AboutBox)->windowTitle(),
-             QStringLiteral("   О программе"));
-  }
 
-  void questionWindowRendersItsColoursAndPicture() {
-    const QImage Shot = NativeWidget(*Form1)->grab().toImage();
-    QCOMPARE(Shot.size(), QSize(636, 465) * Shot.devicePixelRatio());
-    QCOMPARE(Shot.devicePixelRatio(), NativeWidget(*Form1)->devicePixelRatio());
-    QCOMPARE(PixelAt(Shot, 240, 95), ToQColor(clGradientActiveCaption));
-    QCOMPARE(PixelAt(Shot, 252, 108), ToQColor(clSkyBlue)); // answers
-    QCOMPARE(PixelAt(Shot, 252, 12), ToQColor(clSkyBlue));  // question
-    QCOMPARE(PixelAt(Shot, 20, 244), ToQColor(clSkyBlue));  // title block
-    QCOMPARE(PixelAt(Shot, 250, 403), ToQColor(clActiveCaption));
-    QCOMPARE(PixelAt(Shot, 18, 403), ToQColor(clActiveCaption));
-    // The clown stands at its own size from the box's corner: its blue fills
-    // the box's top-left pixel, and the box's last column, past the picture,
-    // shows the window.
-    const QColor Clown = PixelAt(Shot, 49, 9);
-    QVERIFY2(Clown.blue() > 150 && Clown.red() < 120, qPrintable(Clown.name()));
-    QCOMPARE(PixelAt(Shot, 48 + 136, 100), ToQColor(clGradientActiveCaption));
-    // Each button's caption is drawn in its own colour.
-    const std::pair<const char *, QColor> Captions[] = {
-        {"BitBtn1", ToQColor(clNavy)},
-        {"BitBtn2", ToQColor(clRed)},
-        {"BitBtn3", ToQColor(clBlue)}};
-    for (const auto &[Name, Colour] : Captions) {
-      const QImage Button = Widget(*Form1, Name)->grab().toImage();
-      bool Found = false;
-      for (int Y = 0; Y < Button.height() && !Found; ++Y)
-        for (int X = 0; X < Button.width() && !Found; ++X)
-          Found = Button.pixelColor(X, Y) == Colour;
-      QVERIFY2(Found, Name);
+    void mouseChoosesAnAnswerAnywhereInItsBoxAndPressesNext() {
+        QWidget* Second = Widget(*Form1, "RadioButton2");
+        QWidget* Third = Widget(*Form1, "RadioButton3");
+        QTest::mouseClick(Second, Qt::LeftButton, {}, QPoint(8, Second->height() / 2));
+        QVERIFY(Form1->RadioButton2->Checked());
+        QTest::mouseClick(Third, Qt::LeftButton, {}, QPoint(Third->width() - 4, 4));
+        QVERIFY(Form1->RadioButton3->Checked());
+        QVERIFY(!Form1->RadioButton2->Checked());
+        QTest::mouseClick(Widget(*Form1, "BitBtn3"), Qt::LeftButton);
+        QVERIFY(Form3->Visible());
+        QVERIFY(!Form1->Visible());
+        QCOMPARE(Score, 1);
     }
-  }
 
-  void resultWindowRendersTheMarkerOverTheRightFace() {
-    Score = 27;
-    Form11->Show();
-    const QImage Shot = NativeWidget(*Form11)->grab().toImage();
-    // Panel1 starts at 248, 104; a marker's arrow runs down its middle.
-    auto MarkerShown = [&](int Left) {
-      const QColor Middle = PixelAt(Shot, 248 + Left + 24, 104 + 136 + 24);
-      return Middle.green() > Middle.red() + 60 &&
-             Middle.green() > Middle.blue() + 60;
-    };
-    QVERIFY(MarkerShown(272));
-    for (int Left : {80, 144, 208})
-      QVERIFY(!MarkerShown(Left));
-    // The marker's square blends into the panel.
-    const QColor Corner = PixelAt(Shot, 248 + 272 + 1, 104 + 136 + 1);
-    QVERIFY2(std::abs(Corner.red() - 166) <= 3 &&
-                 std::abs(Corner.green() - 202) <= 3 &&
-                 std::abs(Corner.blue() - 240) <= 3,
-             qPrintable(Corner.name()));
-  }
-
-  void eachPictureIsDecodedOnceAndShared() {
-    auto Key = [](const TForm &Form, std::string_view Image) {
-      return qobject_cast<QLabel *>(Widget(Form, Image))->pixmap().cacheKey();
-    };
-    QCOMPARE(Key(*Form3, "Image1"), Key(*Form1, "Image1"));
-    QCOMPARE(Key(*Form11, "Image1"), Key(*Form1, "Image1"));
-    for (const char *Marker : {"Image4", "Image5", "Image6"})
-      QCOMPARE(Key(*Form11, Marker), Key(*Form11, "Image3"));
-  }
-
-  // The program reads its palette icons itself, without the toolkit's plug-in:
-  // each image comes out as the toolkit reads it, and a cut-off file gives
-  // none.
-  void iconsReadAsTheToolkitReadsThem_data() {
-    QTest::addColumn<QString>("Path");
-    QTest::newRow("program icon") << QStringLiteral(":/assets/smekhoskop.ico");
-    QTest::newRow("emblem") << QStringLiteral(":/assets/emblem.ico");
-  }
-  void iconsReadAsTheToolkitReadsThem() {
-    QFETCH(QString, Path);
-    QFile File(Path);
-    QVERIFY(File.open(QIODevice::ReadOnly));
-    const QByteArray Bytes = File.readAll();
-    const std::vector<QImage> Images = ReadPaletteIcon(Bytes);
-    QImageReader Reader(Path);
-    QCOMPARE(qsizetype(Images.size()), qsizetype(Reader.imageCount()));
-    for (int Index = 0; Index < Reader.imageCount(); ++Index) {
-      QVERIFY(Reader.jumpToImage(Index));
-      QCOMPARE(
-          Images[std::size_t(Index)].convertToFormat(
-              QImage::Format_ARGB32_Premultiplied),
-          Reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+    void reminderIsTheStandardModalInformationBox() {
+        QString Title, Text;
+        QMessageBox::Icon Icon = QMessageBox::NoIcon;
+        QStringList Buttons;
+        bool Modal = false;
+        QTimer::singleShot(0, [&] {
+            auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+            if (!Box)
+                return;
+            Title = Box->windowTitle();
+            Text = Box->text();
+            Icon = Box->icon();
+            Modal = Box->isModal();
+            for (QAbstractButton* Button : Box->buttons())
+                Buttons << Button->text().remove(QLatin1Char('&'));
+            QTest::keyClick(Box, Qt::Key_Return);
+        });
+        QTest::mouseClick(Widget(*Form1, "BitBtn3"), Qt::LeftButton);
+        QCOMPARE(Title, QStringLiteral("Information"));
+        QCOMPARE(Text, QStringLiteral("Сделай выбор!"));
+        QCOMPARE(Icon, QMessageBox::Information);
+        QVERIFY(Modal);
+        QCOMPARE(Buttons, QStringList{QStringLiteral("OK")});
+        QVERIFY(!QApplication::activeModalWidget());
+        QVERIFY(Form1->Visible());
+        QCOMPARE(Score, 0);
     }
-    for (qsizetype Size = 0; Size < Bytes.size(); ++Size)
-      QVERIFY2(ReadPaletteIcon(QByteArrayView(Bytes).first(Size)).empty(),
-               qPrintable(QString::number(Size)));
-  }
 
-  void everyTextFitsItsBox() {
-    for (TForm *Form : App().Forms()) {
-      for (const auto &Control : Form->Controls()) {
-        QWidget *Native = NativeWidget(*Control);
-        const QFontMetrics Metrics(Native->font());
-        const QString Where =
-            QString::fromStdString(Form->Name() + "." + Control->Name());
-        QRect Text;
-        QSize Room = Native->size();
-        if (auto *Label = qobject_cast<QLabel *>(Native);
-            Label && Label->pixmap().isNull()) {
-          const int Flags = Label->wordWrap() ? Qt::TextWordWrap : 0;
-          Text =
-              Metrics.boundingRect(QRect(QPoint(), Room), Flags, Label->text());
-        } else if (auto *Radio = qobject_cast<QRadioButton *>(Native)) {
-          QStyleOptionButton Option;
-          Option.initFrom(Radio);
-          Room.rwidth() -= Radio->style()->pixelMetric(
-                               QStyle::PM_ExclusiveIndicatorWidth, &Option) +
-                           Radio->style()->pixelMetric(
-                               QStyle::PM_RadioButtonLabelSpacing, &Option);
-          Text = Metrics.boundingRect(QRect(QPoint(), Room), Qt::TextWordWrap,
-                                      Radio->text());
-        } else if (auto *Button = qobject_cast<QPushButton *>(Native)) {
-          Room -= QSize(8, 4); // the button's frame
-          Text = Metrics.boundingRect(Button->text());
-        } else {
-          continue;
+    void exitAndCloseBoxEndTheProgram_data() {
+        QTest::addColumn<int>("Steps");
+        QTest::addColumn<bool>("CloseBox");
+        for (int Steps : {0, 4, 9}) {
+            QTest::addRow("exit after %d answers", Steps) << Steps << false;
+            QTest::addRow("close box after %d answers", Steps) << Steps << true;
         }
-        QVERIFY2(Text.width() <= Room.width() && Text.height() <= Room.height(),
-                 qPrintable(QStringLiteral("%1 needs %2x%3 in %4x%5")
-                                .arg(Where)
-                                .arg(Text.width())
-                                .arg(Text.height())
-                                .arg(Room.width())
-                                .arg(Room.height())));
-      }
     }
-  }
+    void exitAndCloseBoxEndTheProgram() {
+        QFETCH(int, Steps);
+        QFETCH(bool, CloseBox);
+        App().Queue([&] {
+            const std::vector<TForm1*> Windows = QuizWindows();
+            for (int Step = 0; Step < Steps; ++Step)
+                Answer(*Windows[Step], 3);
+            const TForm1& Current = *Windows[Steps];
+            if (CloseBox)
+                NativeWidget(Current)->close();
+            else
+                QTest::mouseClick(Widget(Current, "BitBtn2"), Qt::LeftButton);
+        });
+        QCOMPARE(App().Run(), 0);
+        QVERIFY(App().Terminated());
+        QVERIFY(VisibleForms(App()).empty());
+    }
+
+    void aboutWindowCloses_data() {
+        QTest::addColumn<QString>("How");
+        for (const char* How : {"ok", "enter", "close box", "link"})
+            QTest::newRow(How) << QString::fromLatin1(How);
+    }
+    void aboutWindowCloses() {
+        QFETCH(QString, How);
+        QTest::mouseClick(Widget(*Form1, "BitBtn1"), Qt::LeftButton);
+        QVERIFY(AboutBox->Visible());
+        QWidget* Window = NativeWidget(*AboutBox);
+        QVERIFY(QTest::qWaitForWindowActive(Window));
+        if (How == "ok")
+            QTest::mouseClick(Widget(*AboutBox, "OKButton"), Qt::LeftButton);
+        else if (How == "enter")
+            QTest::keyClick(Window, Qt::Key_Return);
+        else if (How == "close box")
+            Window->close();
+        else
+            QTest::mouseClick(Widget(*AboutBox, "BitBtn1"), Qt::LeftButton);
+        QVERIFY(!AboutBox->Visible());
+        QCOMPARE(VisibleForms(App()), std::vector<TForm*>{Form1});
+        QVERIFY(!App().Terminated());
+    }
+
+    void aboutWindowOpensWithOkFocusedAsTheDefaultButton() {
+        QTest::mouseClick(Widget(*Form1, "BitBtn1"), Qt::LeftButton);
+        QVERIFY(QTest::qWaitForWindowActive(NativeWidget(*AboutBox)));
+        auto* Ok = qobject_cast<QPushButton*>(Widget(*AboutBox, "OKButton"));
+        QCOMPARE(QApplication::focusWidget(), Ok);
+        QVERIFY(Ok->isDefault());
+        QVERIFY(dynamic_cast<TButton&>(*AboutBox->FindControl("OKButton")).Default());
+        for (const TForm1* Window : QuizWindows())
+            for (const char* Name : {"BitBtn1", "BitBtn2", "BitBtn3"})
+                QVERIFY(!qobject_cast<QPushButton*>(Widget(*Window, Name))->isDefault());
+    }
+
+    void linkButtonHandsTheAddressToTheDesktopOnce_data() {
+        QTest::addColumn<bool>("HandlerAnswers");
+        QTest::newRow("handler takes it") << true;
+        QTest::newRow("no handler") << false;
+    }
+    void linkButtonHandsTheAddressToTheDesktopOnce() {
+        QFETCH(bool, HandlerAnswers);
+        TBrowser Browser;
+        // A handler that has no such method stands for a launch that fails.
+        const char* Method = HandlerAnswers ? "open" : "missing";
+        QDesktopServices::setUrlHandler(QStringLiteral("https"), &Browser, Method);
+        QDesktopServices::setUrlHandler(QStringLiteral("http"), &Browser, Method);
+        const auto Unset = qScopeGuard([] {
+            QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
+            QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
+        });
+        QTest::mouseClick(Widget(*Form4, "BitBtn1"), Qt::LeftButton); // hidden: does nothing
+        QTest::mouseClick(Widget(*Form1, "BitBtn1"), Qt::LeftButton);
+        QTest::mouseClick(Widget(*AboutBox, "BitBtn1"), Qt::LeftButton);
+        if (HandlerAnswers)
+            QCOMPARE(Browser.Opened,
+                     QList<QUrl>{QUrl(QString::fromUtf8(TAboutBox::WebSiteAddress.data(),
+                                                        TAboutBox::WebSiteAddress.size()))});
+        else
+            QVERIFY(Browser.Opened.isEmpty());
+        QVERIFY(!AboutBox->Visible());
+        QVERIFY(Form1->Visible());
+    }
+
+    void questionWindowsAreFixedToolWindowsInOnePlace() {
+        const QRect First = NativeWidget(*Form1)->geometry();
+        QCOMPARE(First.size(), QSize(636, 465));
+        for (const TForm1* Window : QuizWindows()) {
+            QWidget* Native = NativeWidget(*Window);
+            const Qt::WindowFlags Flags = Native->windowFlags();
+            QVERIFY(Flags & Qt::WindowCloseButtonHint);
+            QVERIFY(!(Flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
+            QVERIFY(!(Flags & Qt::Tool & ~Qt::Window)); // stays in the task bar
+            QCOMPARE(Native->minimumSize(), Native->maximumSize());
+            QCOMPARE(Native->windowTitle(), QStringLiteral("  Смехоскоп"));
+        }
+        Answer(*Form1, 0);
+        QCOMPARE(NativeWidget(*Form3)->geometry(), First);
+        const QRect Screen = NativeWidget(*Form1)->screen()->availableGeometry();
+        QVERIFY((First.center() - Screen.center()).manhattanLength() <= 1);
+        QCOMPARE(NativeWidget(*AboutBox)->minimumSize(), QSize(307, 525));
+        QCOMPARE(NativeWidget(*AboutBox)->windowTitle(), QStringLiteral("   О программе"));
+    }
+
+    void questionWindowRendersItsColoursAndPicture() {
+        const QImage Shot = NativeWidget(*Form1)->grab().toImage();
+        QCOMPARE(Shot.size(), QSize(636, 465) * Shot.devicePixelRatio());
+        QCOMPARE(Shot.devicePixelRatio(), NativeWidget(*Form1)->devicePixelRatio());
+        QCOMPARE(PixelAt(Shot, 240, 95), ToQColor(clGradientActiveCaption));
+        QCOMPARE(PixelAt(Shot, 252, 108), ToQColor(clSkyBlue)); // answers
+        QCOMPARE(PixelAt(Shot, 252, 12), ToQColor(clSkyBlue));  // question
+        QCOMPARE(PixelAt(Shot, 20, 244), ToQColor(clSkyBlue));  // title block
+        QCOMPARE(PixelAt(Shot, 250, 403), ToQColor(clActiveCaption));
+        QCOMPARE(PixelAt(Shot, 18, 403), ToQColor(clActiveCaption));
+        // The clown stands at its own size from the box's corner: its blue fills the box's
+        // top-left pixel, and the box's last column, past the picture, shows the window.
+        const QColor Clown = PixelAt(Shot, 49, 9);
+        QVERIFY2(Clown.blue() > 150 && Clown.red() < 120, qPrintable(Clown.name()));
+        QCOMPARE(PixelAt(Shot, 48 + 136, 100), ToQColor(clGradientActiveCaption));
+        // Each button's caption is drawn in its own colour.
+        const std::pair<const char*, QColor> Captions[] = {{"BitBtn1", ToQColor(clNavy)},
+                                                           {"BitBtn2", ToQColor(clRed)},
+                                                           {"BitBtn3", ToQColor(clBlue)}};
+        for (const auto& [Name, Colour] : Captions) {
+            const QImage Button = Widget(*Form1, Name)->grab().toImage();
+            bool Found = false;
+            for (int Y = 0; Y < Button.height() && !Found; ++Y)
+                for (int X = 0; X < Button.width() && !Found; ++X)
+                    Found = Button.pixelColor(X, Y) == Colour;
+            QVERIFY2(Found, Name);
+        }
+    }
+
+    void resultWindowRendersTheMarkerOverTheRightFace() {
+        Score = 27;
+        Form11->Show();
+        const QImage Shot = NativeWidget(*Form11)->grab().toImage();
+        // Panel1 starts at 248, 104; a marker's arrow runs down its middle.
+        auto MarkerShown = [&](int Left) {
+            const QColor Middle = PixelAt(Shot, 248 + Left + 24, 104 + 136 + 24);
+            return Middle.green() > Middle.red() + 60 && Middle.green() > Middle.blue() + 60;
+        };
+        QVERIFY(MarkerShown(272));
+        for (int Left : {80, 144, 208})
+            QVERIFY(!MarkerShown(Left));
+        // The marker's square blends into the panel.
+        const QColor Corner = PixelAt(Shot, 248 + 272 + 1, 104 + 136 + 1);
+        QVERIFY2(std::abs(Corner.red() - 166) <= 3 && std::abs(Corner.green() - 202) <= 3 &&
+                     std::abs(Corner.blue() - 240) <= 3,
+                 qPrintable(Corner.name()));
+    }
+
+    void eachPictureIsDecodedOnceAndShared() {
+        auto Key = [](const TForm& Form, std::string_view Image) {
+            return qobject_cast<QLabel*>(Widget(Form, Image))->pixmap().cacheKey();
+        };
+        QCOMPARE(Key(*Form3, "Image1"), Key(*Form1, "Image1"));
+        QCOMPARE(Key(*Form11, "Image1"), Key(*Form1, "Image1"));
+        for (const char* Marker : {"Image4", "Image5", "Image6"})
+            QCOMPARE(Key(*Form11, Marker), Key(*Form11, "Image3"));
+    }
+
+    // The program reads its palette icons itself, without the toolkit's plug-in: each image
+    // comes out as the toolkit reads it, and a cut-off file gives none.
+    void iconsReadAsTheToolkitReadsThem_data() {
+        QTest::addColumn<QString>("Path");
+        QTest::newRow("program icon") << QStringLiteral(":/assets/smekhoskop.ico");
+        QTest::newRow("emblem") << QStringLiteral(":/assets/emblem.ico");
+    }
+    void iconsReadAsTheToolkitReadsThem() {
+        QFETCH(QString, Path);
+        QFile File(Path);
+        QVERIFY(File.open(QIODevice::ReadOnly));
+        const QByteArray Bytes = File.readAll();
+        const std::vector<QImage> Images = ReadPaletteIcon(Bytes);
+        QImageReader Reader(Path);
+        QCOMPARE(qsizetype(Images.size()), qsizetype(Reader.imageCount()));
+        for (int Index = 0; Index < Reader.imageCount(); ++Index) {
+            QVERIFY(Reader.jumpToImage(Index));
+            QCOMPARE(
+                Images[std::size_t(Index)].convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                Reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+        }
+        for (qsizetype Size = 0; Size < Bytes.size(); ++Size)
+            QVERIFY2(ReadPaletteIcon(QByteArrayView(Bytes).first(Size)).empty(),
+                     qPrintable(QString::number(Size)));
+    }
+
+    void everyTextFitsItsBox() {
+        for (TForm* Form : App().Forms()) {
+            for (const auto& Control : Form->Controls()) {
+                QWidget* Native = NativeWidget(*Control);
+                const QFontMetrics Metrics(Native->font());
+                const QString Where = QString::fromStdString(Form->Name() + "." + Control->Name());
+                QRect Text;
+                QSize Room = Native->size();
+                if (auto* Label = qobject_cast<QLabel*>(Native);
+                    Label && Label->pixmap().isNull()) {
+                    const int Flags = Label->wordWrap() ? Qt::TextWordWrap : 0;
+                    Text = Metrics.boundingRect(QRect(QPoint(), Room), Flags, Label->text());
+                } else if (auto* Radio = qobject_cast<QRadioButton*>(Native)) {
+                    QStyleOptionButton Option;
+                    Option.initFrom(Radio);
+                    Room.rwidth() -=
+                        Radio->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &Option) +
+                        Radio->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &Option);
+                    Text = Metrics.boundingRect(QRect(QPoint(), Room), Qt::TextWordWrap,
+                                                Radio->text());
+                } else if (auto* Button = qobject_cast<QPushButton*>(Native)) {
+                    Room -= QSize(8, 4); // the button's frame
+                    Text = Metrics.boundingRect(Button->text());
+                } else {
+                    continue;
+                }
+                QVERIFY2(Text.width() <= Room.width() && Text.height() <= Room.height(),
+                         qPrintable(QStringLiteral("%1 needs %2x%3 in %4x%5")
+                                        .arg(Where)
+                                        .arg(Text.width())
+                                        .arg(Text.height())
+                                        .arg(Room.width())
+                                        .arg(Room.height())));
+            }
+        }
+    }
 };
 
 QTEST_MAIN(TestWindows)
