@@ -12,6 +12,16 @@
 #include <QTest>
 #include <QWindow>
 
+// Drops the offscreen platform's notes on what it cannot do, such as raising a window; every
+// other message goes on to the test's own handler.
+inline void QuietenOffscreenPlatform() {
+    static const QtMessageHandler Next = qInstallMessageHandler(
+        [](QtMsgType Type, const QMessageLogContext& Context, const QString& Message) {
+            if (!Message.startsWith(QLatin1String("This plugin does not support")))
+                Next(Type, Context, Message);
+        });
+}
+
 // The window that has the keyboard, if it is on screen.
 inline QWidget* KeyboardWindow() {
     QWidget* Active = QApplication::activeWindow();

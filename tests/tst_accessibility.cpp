@@ -224,6 +224,7 @@ class TestAccessibility : public QObject {
     }
 
 private slots:
+    void initTestCase() { QuietenOffscreenPlatform(); }
     void init() {
         QDesktopServices::setUrlHandler(QStringLiteral("https"), &Browser, "open");
         QDesktopServices::setUrlHandler(QStringLiteral("http"), &Browser, "open");
