@@ -152,7 +152,8 @@ class TestRandomInput : public QObject {
     TBrowser Browser;
     std::mt19937 Random;
     TModel Model;
-    QStringList Events;
+    QStringList Events; // the record of the sequence so far
+    int Performed = 0;  // events of the sequence so far
     QString Fault;
     QList<QWidget*> RecentlyActive;   // the windows that had the keyboard, latest first
     QWidget* ReminderOwner = nullptr; // the window the last reminder stood over
@@ -162,8 +163,6 @@ class TestRandomInput : public QObject {
     TApplication& App() { return Program->Application; }
     int Draw(int Count) { return int(Random() % unsigned(Count)); }
     bool Chance(int Percent) { return Draw(100) < Percent; }
-
-    int Performed = 0; // events of the sequence so far
 
     void Record(const QString& Text) { Events << Text; }
 

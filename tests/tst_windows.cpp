@@ -8,14 +8,19 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QImageReader>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QMessageBox>
+#include <QPointer>
 #include <QRadioButton>
 #include <QScopeGuard>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
+#include <QWindow>
 
+#include <algorithm>
+#include <map>
 #include <memory>
 
 using namespace Platform;
@@ -104,6 +109,63 @@ private slots:
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(Form1->Visible());
         QCOMPARE(Score, 0);
+    }
+
+    // A hurried double click on "Дальше", or Enter pressed twice, both on their way before the
+    // first one is handled: the second reaches a window already out of view and does nothing.
+    void inputOnItsWayToAHiddenWindowGoesNowhere_data() {
+        QTest::addColumn<bool>("Keys");
+        QTest::newRow("two clicks") << false;
+        QTest::newRow("two Enter keys") << true;
+    }
+    void inputOnItsWayToAHiddenWindowGoesNowhere() {
+        QFETCH(bool, Keys);
+        int Reminders = 0;
+        QTimer Answerer;
+        connect(&Answerer, &QTimer::timeout, [&] {
+            if (auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                ++Reminders;
+                Box->done(QMessageBox::Ok);
+            }
+        });
+        Answerer.start(0);
+        Form1->RadioButton1->SetChecked(true);
+        QWidget* Next = Widget(*Form1, "BitBtn3");
+        Next->setFocus();
+        QWindow* Window = NativeWidget(*Form1)->windowHandle();
+        const QPointF At = Next->mapTo(NativeWidget(*Form1), Next->rect().center());
+        for (int Press = 0; Press < 2; ++Press) {
+            if (Keys) {
+                for (QEvent::Type Type : {QEvent::KeyPress, QEvent::KeyRelease})
+                    QCoreApplication::postEvent(Window, new QKeyEvent(Type, Qt::Key_Return, {}));
+                continue;
+            }
+            for (QEvent::Type Type : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease})
+                QCoreApplication::postEvent(
+                    Window, new QMouseEvent(Type, At, Window->mapToGlobal(At), Qt::LeftButton,
+                                            Type == QEvent::MouseButtonPress ? Qt::LeftButton
+                                                                             : Qt::NoButton,
+                                            {}));
+        }
+        QCoreApplication::processEvents();
+        QCOMPARE(Score, 3);
+        QCOMPARE(VisibleForms(App()), std::vector<TForm*>{Form3});
+        QCOMPARE(Reminders, 0);
+    }
+
+    // The second click of a double click on "Дальше" finds the next question before the
+    // desktop has made it the active window: the reminder still stands over that question.
+    void reminderStandsOverTheQuestionItConcerns() {
+        QWidget* Owner = nullptr;
+        QTimer::singleShot(0, [&] {
+            if (auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget())) {
+                Owner = Box->parentWidget();
+                Box->done(QMessageBox::Ok);
+            }
+        });
+        Answer(*Form1, 3);
+        Button(*Form3, "BitBtn3").Click();
+        QCOMPARE(Owner, NativeWidget(*Form3));
     }
 
     void exitAndCloseBoxEndTheProgram_data() {
@@ -273,6 +335,33 @@ private slots:
         QCOMPARE(Key(*Form11, "Image1"), Key(*Form1, "Image1"));
         for (const char* Marker : {"Image4", "Image5", "Image6"})
             QCOMPARE(Key(*Form11, Marker), Key(*Form11, "Image3"));
+    }
+
+    // When the program ends it releases every window with its controls and every picture: the
+    // test's own copy of each picture is the last one left.
+    void windowsAndPicturesAreReleasedWhenTheProgramEnds() {
+        QList<QPointer<QWidget>> Widgets;
+        std::map<qint64, QPixmap> Pictures;
+        Form11->Show(); // every window shown once, the result window's markers too
+        AboutBox->Show();
+        for (TForm* Form : App().Forms()) {
+            Form->Show();
+            Widgets << NativeWidget(*Form);
+            for (const auto& Control : Form->Controls()) {
+                Widgets << NativeWidget(*Control);
+                if (auto* Image = qobject_cast<QLabel*>(NativeWidget(*Control)))
+                    if (!Image->pixmap().isNull())
+                        Pictures.emplace(Image->pixmap().cacheKey(), Image->pixmap());
+            }
+        }
+        QCOMPARE(Pictures.size(), std::size_t(5)); // clown, scale, marker, banner, emblem
+        for (auto& [Key, Picture] : Pictures)
+            QVERIFY(!Picture.isDetached());
+        Program.reset();
+        QVERIFY(
+            std::ranges::all_of(Widgets, [](const QPointer<QWidget>& W) { return W.isNull(); }));
+        for (auto& [Key, Picture] : Pictures)
+            QVERIFY2(Picture.isDetached(), qPrintable(QString::number(Key)));
     }
 
     // The program reads its palette icons itself, without the toolkit's plug-in: each image
