@@ -220,18 +220,23 @@ QWidget* MakeWidget(const TControlDef& Definition, QWidget& Parent) {
 
 } // namespace
 
+void FitToText(const TControl& Control) {
+    TControl::TNative& Native = Control.Native();
+    if (!Native.FitPending)
+        return;
+    Native.FitPending = false;
+    FitToText(static_cast<QLabel&>(*Native.Widget), Native.WordWrap);
+}
+
 std::unique_ptr<TControl> CreateControl(const TControlDef& Definition, QWidget& Parent) {
     QWidget* Widget = MakeWidget(Definition, Parent);
     Widget->setObjectName(QString::fromStdString(Definition.Name));
     Widget->setFont(ToQFont(Definition.Font));
     SetColor(*Widget, {QPalette::WindowText, QPalette::ButtonText}, *Definition.Font.Color);
     Widget->setGeometry(*Definition.Left, *Definition.Top, *Definition.Width, *Definition.Height);
-    if (auto* Label = qobject_cast<QLabel*>(Widget)) {
-        if (Definition.Picture)
-            ShowPicture(*Label, Definition);
-        else if (*Definition.AutoSize)
-            FitToText(*Label, *Definition.WordWrap);
-    }
+    auto* Label = qobject_cast<QLabel*>(Widget);
+    if (Label && Definition.Picture)
+        ShowPicture(*Label, Definition);
     if (!qobject_cast<QAbstractButton*>(Widget))
         Widget->setFocusPolicy(Qt::NoFocus);
     // Screen readers read a control by its caption, without the spaces that place it.
@@ -240,6 +245,8 @@ std::unique_ptr<TControl> CreateControl(const TControlDef& Definition, QWidget& 
     Widget->setVisible(*Definition.Visible);
 
     auto Native = std::make_unique<TControl::TNative>(TControl::TNative{Widget});
+    Native->FitPending = Label && !Definition.Picture && *Definition.AutoSize;
+    Native->WordWrap = *Definition.WordWrap;
     const TControlKind Kind = *Definition.Kind;
     switch (Kind) {
     case TControlKind::Panel:
@@ -290,6 +297,7 @@ bool TControl::Showing() const {
 }
 
 TRect TControl::BoundsRect() const {
+    FitToText(*this);
     const QRect Box = FNative->Widget->geometry();
     return {Box.left(), Box.top(), Box.width(), Box.height()};
 }

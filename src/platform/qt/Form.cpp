@@ -185,6 +185,8 @@ void TForm::Show() {
                 QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, Window.size(), Area));
             FNative->Placed = true;
         }
+        for (const auto& Control : FControls)
+            FitToText(*Control);
         if (FNative->OnShow)
             FNative->OnShow(*this);
         Window.show();

@@ -35,6 +35,11 @@ protected:
 
 struct TControl::TNative {
     QWidget* Widget; // owned by its parent widget
+    // A label that sizes itself to its text is measured when its window is first shown, or
+    // when its box is asked for: most windows wait hidden, and a font costs its set-up the
+    // first time it measures a text.
+    bool FitPending = false;
+    bool WordWrap = false;
 };
 
 struct TForm::TNative {
@@ -72,6 +77,9 @@ std::vector<QImage> ReadPaletteIcon(QByteArrayView Bytes);
 // A picture built into the program, decoded once and shared; an empty pixmap, after a
 // warning on stderr, when it cannot be decoded.
 QPixmap LoadPicture(std::string_view Name);
+
+// Sizes a self-sizing label to its text if that is still to be done.
+void FitToText(const TControl& Control);
 
 std::unique_ptr<TControl> CreateControl(const TControlDef& Definition, QWidget& Parent);
 void BindClick(TControl& Control, TNotifyEvent OnClick);
