@@ -10,7 +10,17 @@
 #include <QApplication>
 #include <QMessageBox>
 #include <QTest>
+#include <QUrl>
 #include <QWindow>
+
+// Receives the addresses that the program hands to the desktop's browser.
+class TBrowser : public QObject {
+    Q_OBJECT
+public:
+    QList<QUrl> Opened;
+public slots:
+    void open(const QUrl& Url) { Opened.append(Url); }
+};
 
 // Drops the offscreen platform's notes on what it cannot do, such as raising a window; every
 // other message goes on to the test's own handler.

@@ -146,15 +146,6 @@ bool DoAction(QWidget* Widget, const QString& Action) {
 
 } // namespace
 
-// Receives the addresses that the program hands to the desktop.
-class TBrowser : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> Opened;
-public slots:
-    void open(const QUrl& Url) { Opened.append(Url); }
-};
-
 class TestAccessibility : public QObject {
     Q_OBJECT
 

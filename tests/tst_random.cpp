@@ -136,15 +136,6 @@ QString NameOfKey(Qt::Key Key, Qt::KeyboardModifiers Modifiers) {
 
 } // namespace
 
-// Receives the addresses that the program hands to the desktop.
-class TBrowser : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> Opened;
-public slots:
-    void open(const QUrl& Url) { Opened.append(Url); }
-};
-
 class TestRandomInput : public QObject {
     Q_OBJECT
 

@@ -1,6 +1,7 @@
 // The windows as the toolkit shows them: real mouse and key events, the real modal box,
 // the close box, the browser hand-over, rendering and text that fits its boxes.
 
+#include "Desktop.h"
 #include "Program.h"
 #include "platform/qt/Native.h"
 
@@ -42,15 +43,6 @@ QColor ToQColor(TColor Color) {
 }
 
 } // namespace
-
-// Receives the addresses that the program hands to the desktop.
-class TBrowser : public QObject {
-    Q_OBJECT
-public:
-    QList<QUrl> Opened;
-public slots:
-    void open(const QUrl& Url) { Opened.append(Url); }
-};
 
 class TestWindows : public QObject {
     Q_OBJECT
