@@ -8,15 +8,26 @@
 #include "platform/qt/Native.h"
 
 #include <QApplication>
+#include <QDesktopServices>
 #include <QMessageBox>
 #include <QTest>
 #include <QUrl>
 #include <QWindow>
 
-// Receives the addresses that the program hands to the desktop's browser.
+// Stands in for the desktop's browser while it lives: receives, through Method, the
+// addresses that the program hands to the desktop. A Method it lacks stands for a browser
+// that fails to start.
 class TBrowser : public QObject {
     Q_OBJECT
 public:
+    explicit TBrowser(const char* Method = "open") {
+        for (const char* Scheme : {"https", "http"})
+            QDesktopServices::setUrlHandler(QLatin1String(Scheme), this, Method);
+    }
+    ~TBrowser() override {
+        for (const char* Scheme : {"https", "http"})
+            QDesktopServices::unsetUrlHandler(QLatin1String(Scheme));
+    }
     QList<QUrl> Opened;
 public slots:
     void open(const QUrl& Url) { Opened.append(Url); }

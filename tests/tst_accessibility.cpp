@@ -5,7 +5,6 @@
 #include "Program.h"
 
 #include <QAccessible>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QTimer>
 
@@ -217,8 +216,6 @@ class TestAccessibility : public QObject {
 private slots:
     void initTestCase() { QuietenOffscreenPlatform(); }
     void init() {
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &Browser, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), &Browser, "open");
         Browser.Opened.clear();
         Program = std::make_unique<TProgram>();
         App().ShowMainForm();
@@ -226,8 +223,6 @@ private slots:
     }
     void cleanup() {
         Program.reset();
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
         QVERIFY(QApplication::topLevelWidgets().isEmpty());
     }
 

@@ -9,7 +9,6 @@
 #include "Desktop.h"
 #include "Program.h"
 
-#include <QDesktopServices>
 #include <QStyleHints>
 #include <QTimer>
 
@@ -575,8 +574,6 @@ class TestRandomInput : public QObject {
 private slots:
     void initTestCase() { QuietenOffscreenPlatform(); }
     void init() {
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &Browser, "open");
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), &Browser, "open");
         Browser.Opened.clear();
         Program = std::make_unique<TProgram>();
         Model = {};
@@ -588,8 +585,6 @@ private slots:
     }
     void cleanup() {
         Program.reset();
-        QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-        QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
         QVERIFY(QApplication::topLevelWidgets().isEmpty());
     }
 

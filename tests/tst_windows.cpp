@@ -6,7 +6,6 @@
 #include "platform/qt/Native.h"
 
 #include <QAbstractButton>
-#include <QDesktopServices>
 #include <QFile>
 #include <QImageReader>
 #include <QKeyEvent>
@@ -14,7 +13,6 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QRadioButton>
-#include <QScopeGuard>
 #include <QStyleOptionButton>
 #include <QTest>
 #include <QTimer>
@@ -229,15 +227,7 @@ private slots:
     }
     void linkButtonHandsTheAddressToTheDesktopOnce() {
         QFETCH(bool, HandlerAnswers);
-        TBrowser Browser;
-        // A handler that has no such method stands for a launch that fails.
-        const char* Method = HandlerAnswers ? "open" : "missing";
-        QDesktopServices::setUrlHandler(QStringLiteral("https"), &Browser, Method);
-        QDesktopServices::setUrlHandler(QStringLiteral("http"), &Browser, Method);
-        const auto Unset = qScopeGuard([] {
-            QDesktopServices::unsetUrlHandler(QStringLiteral("https"));
-            QDesktopServices::unsetUrlHandler(QStringLiteral("http"));
-        });
+        TBrowser Browser(HandlerAnswers ? "open" : "missing");
         QTest::mouseClick(Widget(*Form4, "BitBtn1"), Qt::LeftButton); // hidden: does nothing
         QTest::mouseClick(Widget(*Form1, "BitBtn1"), Qt::LeftButton);
         QTest::mouseClick(Widget(*AboutBox, "BitBtn1"), Qt::LeftButton);
