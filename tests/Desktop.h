@@ -14,6 +14,8 @@
 #include <QUrl>
 #include <QWindow>
 
+#include <string_view>
+
 // Stands in for the desktop's browser while it lives: receives, through Method, the
 // addresses that the program hands to the desktop. A Method it lacks stands for a browser
 // that fails to start.
@@ -41,6 +43,11 @@ inline void QuietenOffscreenPlatform() {
             if (!Message.startsWith(QLatin1String("This plugin does not support")))
                 Next(Type, Context, Message);
         });
+}
+
+// The toolkit's widget for a control of a window.
+inline QWidget* Widget(const Platform::TForm& Form, std::string_view Control) {
+    return Platform::NativeWidget(*Form.FindControl(Control));
 }
 
 // The window that has the keyboard, if it is on screen.

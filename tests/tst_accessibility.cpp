@@ -16,10 +16,6 @@ using namespace Platform;
 
 namespace {
 
-QWidget* Widget(const TForm& Form, std::string_view Control) {
-    return NativeWidget(*Form.FindControl(Control));
-}
-
 TForm* FormNamed(const QString& Name) {
     for (TForm* Form : Application->Forms())
         if (QString::fromStdString(Form->Name()) == Name)

@@ -26,10 +26,6 @@ using namespace Platform;
 
 namespace {
 
-QWidget* Widget(const TForm& Form, std::string_view Control) {
-    return NativeWidget(*Form.FindControl(Control));
-}
-
 // The colour at a point given in the window's own pixels, whatever the screen's scale.
 QColor PixelAt(const QImage& Image, int X, int Y) {
     const qreal Scale = Image.devicePixelRatio();

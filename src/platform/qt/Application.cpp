@@ -2,6 +2,7 @@
 
 #include "../Jpeg.h"
 
+#include <QBuffer>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFontDatabase>
@@ -40,8 +41,13 @@ std::map<std::string, QString, std::less<>> ChooseFontFamilies() {
     return Families;
 }
 
-QString PictureResource(std::string_view Name) {
-    return QStringLiteral(":/assets/") + QString::fromUtf8(Name.data(), qsizetype(Name.size()));
+// The bytes of a picture built into the program; none when it is not built in.
+std::optional<QByteArray> PictureBytes(std::string_view Name) {
+    QFile File(QStringLiteral(":/assets/") +
+               QString::fromUtf8(Name.data(), qsizetype(Name.size())));
+    if (!File.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return File.readAll();
 }
 
 std::uint32_t Little(QByteArrayView Bytes, qsizetype At, int Size) {
@@ -141,7 +147,7 @@ void TApplication::SetTitle(std::string_view Title) {
 void TApplication::SetIcon(std::string_view Picture) {
     // An icon file holds several sizes: the desktop picks the one it needs.
     QIcon Icon;
-    for (const QImage& Image : ReadImages(PictureResource(Picture)))
+    for (const QImage& Image : ReadImages(PictureBytes(Picture).value_or(QByteArray())))
         Icon.addPixmap(QPixmap::fromImage(Image));
     if (Icon.isNull())
         std::fprintf(stderr, PROGRAM_ID ": the icon %.*s cannot be shown\n", int(Picture.size()),
@@ -257,12 +263,12 @@ std::vector<QImage> ReadPaletteIcon(QByteArrayView Bytes) {
     return Images;
 }
 
-std::vector<QImage> ReadImages(const QString& Path) {
-    QFile File(Path);
-    if (File.open(QIODevice::ReadOnly))
-        if (std::vector<QImage> Images = ReadPaletteIcon(File.readAll()); !Images.empty())
-            return Images;
-    QImageReader Reader(Path);
+std::vector<QImage> ReadImages(const QByteArray& Bytes) {
+    if (std::vector<QImage> Images = ReadPaletteIcon(Bytes); !Images.empty())
+        return Images;
+    QBuffer Buffer;
+    Buffer.setData(Bytes);
+    QImageReader Reader(&Buffer);
     std::vector<QImage> Images;
     for (int Index = 0; Index < Reader.imageCount(); ++Index)
         if (Reader.jumpToImage(Index))
@@ -276,21 +282,20 @@ QPixmap LoadPicture(std::string_view Name) {
     if (auto Found = Pictures.find(Name); Found != Pictures.end())
         return Found->second;
 
-    QFile File(PictureResource(Name));
+    const std::optional<QByteArray> Bytes = PictureBytes(Name);
     QImage Image;
     std::string Error;
-    if (!File.open(QIODevice::ReadOnly)) {
+    if (!Bytes) {
         Error = "it is not built into the program";
     } else if (Name.ends_with(".jpg")) {
-        const QByteArray Bytes = File.readAll();
         const TBitmap Bitmap = DecodeJpeg(
-            {reinterpret_cast<const std::uint8_t*>(Bytes.constData()), std::size_t(Bytes.size())},
+            {reinterpret_cast<const std::uint8_t*>(Bytes->constData()), std::size_t(Bytes->size())},
             Error);
         if (Error.empty())
             Image = QImage(reinterpret_cast<const uchar*>(Bitmap.Pixels.data()), Bitmap.Width,
                            Bitmap.Height, QImage::Format_RGB32)
                         .copy();
-    } else if (const std::vector<QImage> Images = ReadImages(File.fileName()); !Images.empty()) {
+    } else if (const std::vector<QImage> Images = ReadImages(*Bytes); !Images.empty()) {
         Image = Images.front();
     } else {
         Error = "the toolkit cannot read it";

@@ -134,9 +134,9 @@ void SetColor(QWidget& Widget, std::initializer_list<QPalette::ColorRole> Roles,
 
 // Labels that size themselves keep their width when they wrap and grow in height;
 // otherwise they fit their text exactly, from their top-left corner.
-QSize TextSize(const QLabel& Label, bool WordWrap) {
+QSize TextSize(const QLabel& Label) {
     const QFontMetrics Metrics(Label.font());
-    if (!WordWrap)
+    if (!Label.wordWrap())
         return Metrics.size(Qt::TextSingleLine, Label.text());
     const QRect Needed =
         Metrics.boundingRect(QRect(0, 0, Label.width(), 100000),
@@ -146,15 +146,15 @@ QSize TextSize(const QLabel& Label, bool WordWrap) {
 
 // Every quiz window repeats the same labels, and laying a text out is the dearest part of
 // making a label: each text is measured once for its font, width and alignment.
-void FitToText(QLabel& Label, bool WordWrap) {
+void FitToText(QLabel& Label) {
     const QString Key =
-        QStringList{Label.font().key(), QString::number(WordWrap ? Label.width() : -1),
+        QStringList{Label.font().key(), QString::number(Label.wordWrap() ? Label.width() : -1),
                     QString::number(int(Label.alignment())), Label.text()}
             .join(QLatin1Char('\n'));
     auto& Sizes = Application->Native().TextSizes;
     auto Found = Sizes.find(Key);
     if (Found == Sizes.end())
-        Found = Sizes.emplace(Key, TextSize(Label, WordWrap)).first;
+        Found = Sizes.emplace(Key, TextSize(Label)).first;
     Label.resize(Found->second);
 }
 
@@ -225,7 +225,7 @@ void FitToText(const TControl& Control) {
     if (!Native.FitPending)
         return;
     Native.FitPending = false;
-    FitToText(static_cast<QLabel&>(*Native.Widget), Native.WordWrap);
+    FitToText(static_cast<QLabel&>(*Native.Widget));
 }
 
 std::unique_ptr<TControl> CreateControl(const TControlDef& Definition, QWidget& Parent) {
@@ -246,7 +246,6 @@ std::unique_ptr<TControl> CreateControl(const TControlDef& Definition, QWidget& 
 
     auto Native = std::make_unique<TControl::TNative>(TControl::TNative{Widget});
     Native->FitPending = Label && !Definition.Picture && *Definition.AutoSize;
-    Native->WordWrap = *Definition.WordWrap;
     const TControlKind Kind = *Definition.Kind;
     switch (Kind) {
     case TControlKind::Panel:

@@ -39,7 +39,6 @@ struct TControl::TNative {
     // when its box is asked for: most windows wait hidden, and a font costs its set-up the
     // first time it measures a text.
     bool FitPending = false;
-    bool WordWrap = false;
 };
 
 struct TForm::TNative {
@@ -70,7 +69,7 @@ QString FontFamily(std::string_view Name);
 // be read. The palette icons the program is built with are read here, anything else by the
 // toolkit, whose reader is a plug-in that takes as long to find and load as the rest of the
 // pictures take to decode.
-std::vector<QImage> ReadImages(const QString& Path);
+std::vector<QImage> ReadImages(const QByteArray& Bytes);
 // The images of an icon file made of palette images; none when it holds anything else.
 std::vector<QImage> ReadPaletteIcon(QByteArrayView Bytes);
 
