@@ -9,12 +9,15 @@
 #include <QIcon>
 #include <QImageReader>
 #include <QMessageBox>
+#include <QRegularExpression>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
 #include <QUrl>
 
 #include <cstdio>
+#include <cstdlib>
+#include <utility>
 
 namespace Platform {
 
@@ -96,6 +99,58 @@ QImage PaletteIconImage(QByteArrayView Bytes) {
     return Image;
 }
 
+// What the toolkit says while it looks for a desktop to show windows on: the platforms it
+// tried, each named as the user set it up. When none can be reached the toolkit aborts the
+// program; it ends with one line saying so instead.
+struct TDesktopSearch {
+    static inline QStringList Tried;
+    static inline QStringList Messages;
+
+    static QString Describe(const QString& Platform) {
+        if (Platform == QLatin1String("xcb")) {
+            const QString Display = qEnvironmentVariable("DISPLAY");
+            return Display.isEmpty() ? QStringLiteral("an X display (DISPLAY is not set)")
+                                     : QStringLiteral("the X display %1").arg(Display);
+        }
+        if (Platform.startsWith(QLatin1String("wayland"))) {
+            const QString Display = qEnvironmentVariable("WAYLAND_DISPLAY", "wayland-0");
+            return QStringLiteral("the Wayland display %1").arg(Display);
+        }
+        return QStringLiteral("the platform \"%1\"").arg(Platform);
+    }
+
+    static void Handle(QtMsgType Type, const QMessageLogContext& Context, const QString& Message) {
+        static const QRegularExpression Platform(
+            QStringLiteral("^Could not (load|find) the Qt platform plugin \"([^\"]+)\""));
+        if (const QRegularExpressionMatch Match = Platform.match(Message); Match.hasMatch()) {
+            if (const QString Name = Describe(Match.captured(2)); !Tried.contains(Name))
+                Tried.append(Name);
+        } else if (Type != QtFatalMsg) {
+            Messages.append(qFormatLogMessage(Type, Context, Message));
+        }
+        if (Type == QtFatalMsg) {
+            const QString Desktops =
+                Tried.isEmpty() ? QStringLiteral("any") : Tried.join(QLatin1String(" or "));
+            const QString Line =
+                QStringLiteral(PROGRAM_ID ": needs a graphical desktop, but could not reach ") +
+                Desktops + QLatin1Char('\n');
+            std::fputs(Line.toLocal8Bit().constData(), stderr);
+            std::fflush(stderr);
+            std::_Exit(1);
+        }
+    }
+
+    // Starts the toolkit; what it said on the way reaches stderr only once it has started.
+    static std::unique_ptr<QApplication> Start(int& ArgumentCount, char** Arguments) {
+        const QtMessageHandler Previous = qInstallMessageHandler(Handle);
+        auto Started = std::make_unique<QApplication>(ArgumentCount, Arguments);
+        qInstallMessageHandler(Previous);
+        for (const QString& Message : std::exchange(Messages, {}))
+            std::fprintf(stderr, "%s\n", Message.toLocal8Bit().constData());
+        return Started;
+    }
+};
+
 QMessageBox* MessageBoxInFront() {
     return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
 }
@@ -125,7 +180,7 @@ void TApplication::Initialize() {
         static int ArgumentCount = 1;
         static char ProgramName[] = PROGRAM_ID;
         static char* Arguments[] = {ProgramName, nullptr};
-        FNative->OwnApplication = std::make_unique<QApplication>(ArgumentCount, Arguments);
+        FNative->OwnApplication = TDesktopSearch::Start(ArgumentCount, Arguments);
     }
     // One identity for the window manager, the task bar and the desktop file: the X11 class,
     // the Wayland app id and the desktop file's name.
