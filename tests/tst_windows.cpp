@@ -74,6 +74,8 @@ private slots:
         QMessageBox::Icon Icon = QMessageBox::NoIcon;
         QStringList Buttons;
         bool Modal = false;
+        int Width = 0, CaptionWidth = 0;
+        Qt::WindowFlags Flags;
         QTimer::singleShot(0, [&] {
             auto* Box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
             if (!Box)
@@ -82,6 +84,13 @@ private slots:
             Text = Box->text();
             Icon = Box->icon();
             Modal = Box->isModal();
+            Flags = Box->windowFlags();
+            // The caption, in bold, with room beside it for the box's icon and close box.
+            QFont Bold = Box->font();
+            Bold.setBold(true);
+            Width = Box->width();
+            CaptionWidth = QFontMetrics(Bold).horizontalAdvance(Title) +
+                           3 * Box->style()->pixelMetric(QStyle::PM_TitleBarHeight);
             for (QAbstractButton* Button : Box->buttons())
                 Buttons << Button->text().remove(QLatin1Char('&'));
             QTest::keyClick(Box, Qt::Key_Return);
@@ -92,6 +101,12 @@ private slots:
         QCOMPARE(Icon, QMessageBox::Information);
         QVERIFY(Modal);
         QCOMPARE(Buttons, QStringList{QStringLiteral("OK")});
+        QVERIFY2(
+            Width >= CaptionWidth,
+            qPrintable(
+                QStringLiteral("%1 px wide, the caption needs %2").arg(Width).arg(CaptionWidth)));
+        QVERIFY(Flags & Qt::WindowCloseButtonHint);
+        QVERIFY(!(Flags & (Qt::WindowMinimizeButtonHint | Qt::WindowMaximizeButtonHint)));
         QVERIFY(!QApplication::activeModalWidget());
         QVERIFY(Form1->Visible());
         QCOMPARE(Score, 0);

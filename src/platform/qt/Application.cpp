@@ -6,6 +6,7 @@
 #include <QDesktopServices>
 #include <QFile>
 #include <QFontDatabase>
+#include <QGridLayout>
 #include <QIcon>
 #include <QImageReader>
 #include <QMessageBox>
@@ -261,8 +262,24 @@ void TApplication::Queue(std::function<void()> Action) {
 // The box stands over its own window, not over the active one: the window that was just shown
 // may not be active yet, and the one that is may have just been hidden.
 void TApplication::InformationBox(std::string_view Text, const TForm& Owner) {
-    QMessageBox::information(NativeWidget(Owner), QStringLiteral("Information"),
-                             QString::fromUtf8(Text.data(), qsizetype(Text.size())));
+    QMessageBox Box(QMessageBox::Information, QStringLiteral("Information"),
+                    QString::fromUtf8(Text.data(), qsizetype(Text.size())), QMessageBox::Ok,
+                    NativeWidget(Owner));
+    // Like the desktop's own message boxes: a caption with a close box only.
+    Box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                       Qt::WindowCloseButtonHint);
+    // A message box is at least as wide as its caption: the toolkit sizes it to its text
+    // alone, and a window manager then cuts a caption longer than that. The caption bar holds
+    // the caption in a bold font beside the box's icon and its close box.
+    QFont CaptionFont = Box.font();
+    CaptionFont.setBold(true);
+    const int CaptionBar = Box.style()->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, &Box);
+    const int Width =
+        QFontMetrics(CaptionFont).horizontalAdvance(Box.windowTitle()) + 4 * CaptionBar;
+    auto* Layout = static_cast<QGridLayout*>(Box.layout());
+    Layout->addItem(new QSpacerItem(Width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
+                    Layout->rowCount(), 0, 1, Layout->columnCount());
+    Box.exec();
 }
 
 std::optional<TMessageBoxState> TApplication::ActiveMessageBox() const {
