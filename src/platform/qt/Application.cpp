@@ -265,9 +265,8 @@ void TApplication::InformationBox(std::string_view Text, const TForm& Owner) {
     QMessageBox Box(QMessageBox::Information, QStringLiteral("Information"),
                     QString::fromUtf8(Text.data(), qsizetype(Text.size())), QMessageBox::Ok,
                     NativeWidget(Owner));
+    Box.setDefaultButton(QMessageBox::Ok);
     // Like the desktop's own message boxes: a caption with a close box only.
-    Box.setWindowFlags(Qt::Dialog | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                       Qt::WindowCloseButtonHint);
     // A message box is at least as wide as its caption: the toolkit sizes it to its text
     // alone, and a window manager then cuts a caption longer than that. The caption bar holds
     // the caption in a bold font beside the box's icon and its close box.
