@@ -18,6 +18,7 @@
 #include "Unit9.h"
 
 #include <string_view>
+#include <utility>
 #include <vector>
 
 struct TProgram {
@@ -38,6 +39,16 @@ inline std::vector<TForm1*> QuizWindows() {
     std::vector<TForm1*> Windows = Questions();
     Windows.push_back(Form11);
     return Windows;
+}
+
+// Every window with the definition it was made from, in the order of creation.
+inline std::vector<std::pair<Platform::TForm*, const Platform::TFormDef*>> Definitions() {
+    return {{Form1, &TForm1::Definition()},  {AboutBox, &TAboutBox::Definition()},
+            {Form3, &TForm3::Definition()},  {Form4, &TForm4::Definition()},
+            {Form5, &TForm5::Definition()},  {Form6, &TForm6::Definition()},
+            {Form7, &TForm7::Definition()},  {Form8, &TForm8::Definition()},
+            {Form9, &TForm9::Definition()},  {Form10, &TForm10::Definition()},
+            {Form11, &TForm11::Definition()}};
 }
 
 inline Platform::TButtonControl& Button(const Platform::TForm& Form, std::string_view Name) {

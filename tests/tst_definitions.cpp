@@ -137,14 +137,7 @@ TEST(CreateForm, RefusesADefinitionNamingAMissingHandlerOrControl) {
 // Every control of every window stands at the box its definition gives, within its parent.
 TEST(Windows, EveryControlStandsAtItsBox) {
     TProgram Program;
-    const std::pair<TForm*, const TFormDef*> Windows[] = {
-        {Form1, &TForm1::Definition()},  {AboutBox, &TAboutBox::Definition()},
-        {Form3, &TForm3::Definition()},  {Form4, &TForm4::Definition()},
-        {Form5, &TForm5::Definition()},  {Form6, &TForm6::Definition()},
-        {Form7, &TForm7::Definition()},  {Form8, &TForm8::Definition()},
-        {Form9, &TForm9::Definition()},  {Form10, &TForm10::Definition()},
-        {Form11, &TForm11::Definition()}};
-    for (auto [Form, Definition] : Windows) {
+    for (auto [Form, Definition] : Definitions()) {
         const TFormDef Resolved = Resolve(*Definition);
         ASSERT_EQ(Form->Controls().size(), Resolved.Controls.size());
         for (const TControlDef& Control : Resolved.Controls) {

@@ -229,6 +229,28 @@ private slots:
         for (const TForm1* Window : QuizWindows())
             for (const char* Name : {"BitBtn1", "BitBtn2", "BitBtn3"})
                 QVERIFY(!qobject_cast<QPushButton*>(Widget(*Window, Name))->isDefault());
+        // The focus going to the link button and back to a text leaves OK the default.
+        QVERIFY(Type(Qt::Key_Tab));
+        QCOMPARE(FocusName(), QStringLiteral("BitBtn1"));
+        Widget(*AboutBox, "OKButton")->clearFocus();
+        QVERIFY(Ok->isDefault());
+        QVERIFY(dynamic_cast<TButton&>(*AboutBox->FindControl("OKButton")).Default());
+    }
+
+    // Labels, static texts and answers wrap their text where their definition says.
+    void controlsWrapTheirTextAsTheirDefinitionSays() {
+        for (auto [Form, Definition] : Definitions()) {
+            for (const TControlDef& Control : Resolve(*Definition).Controls) {
+                QWidget* Native = Widget(*Form, Control.Name);
+                bool Wraps = *Control.WordWrap;
+                if (auto* Label = qobject_cast<QLabel*>(Native))
+                    Wraps = Label->wordWrap();
+                else if (auto* Radio = dynamic_cast<TRadioButtonWidget*>(Native))
+                    Wraps = Radio->WordWrap;
+                QVERIFY2(Wraps == *Control.WordWrap,
+                         qPrintable(QString::fromStdString(Form->Name() + "." + Control.Name)));
+            }
+        }
     }
 
     void linkButtonHandsTheAddressToTheDesktopOnce_data() {
@@ -401,8 +423,9 @@ private slots:
                     Room.rwidth() -=
                         Radio->style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &Option) +
                         Radio->style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &Option);
-                    Text = Metrics.boundingRect(QRect(QPoint(), Room), Qt::TextWordWrap,
-                                                Radio->text());
+                    const int Flags =
+                        static_cast<TRadioButtonWidget*>(Radio)->WordWrap ? Qt::TextWordWrap : 0;
+                    Text = Metrics.boundingRect(QRect(QPoint(), Room), Flags, Radio->text());
                 } else if (auto* Button = qobject_cast<QPushButton*>(Native)) {
                     Room -= QSize(8, 4); // the button's frame
                     Text = Metrics.boundingRect(Button->text());

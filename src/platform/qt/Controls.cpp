@@ -33,90 +33,6 @@ Qt::Alignment ToQAlignment(TAlignment Alignment) {
     return Alignment == TAlignment::Center ? Qt::AlignHCenter : Qt::AlignLeft;
 }
 
-// A radio button whose caption wraps inside its box, with the round button centred
-// vertically at its left; a click anywhere in the box chooses it.
-class TWrappingRadioButton : public QRadioButton {
-public:
-    using QRadioButton::QRadioButton;
-
-protected:
-    bool hitButton(const QPoint& Position) const override { return rect().contains(Position); }
-
-    // The arrow keys move through the answers of one panel in their tab order, Up and Left
-    // back, Down and Right on, round from the last to the first; a chosen answer goes along.
-    void keyPressEvent(QKeyEvent* Event) override {
-        int Step = 0;
-        switch (Event->key()) {
-        case Qt::Key_Up:
-        case Qt::Key_Left:
-            Step = -1;
-            break;
-        case Qt::Key_Down:
-        case Qt::Key_Right:
-            Step = 1;
-            break;
-        default:
-            QRadioButton::keyPressEvent(Event);
-            return;
-        }
-        const QList<QRadioButton*> Group = GroupInTabOrder();
-        const qsizetype Here = Group.indexOf(this);
-        if (Group.size() < 2 || Here < 0) {
-            Event->ignore();
-            return;
-        }
-        QRadioButton* Next = Group[(Here + Step + Group.size()) % Group.size()];
-        if (isChecked())
-            Next->click();
-        Next->setFocus(Step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-    }
-
-    void paintEvent(QPaintEvent*) override {
-        QStylePainter Painter(this);
-        QStyleOptionButton Option;
-        initStyleOption(&Option);
-        QRect Indicator = style()->subElementRect(QStyle::SE_RadioButtonIndicator, &Option, this);
-        Indicator.moveTop((height() - Indicator.height()) / 2);
-        QStyleOptionButton IndicatorOption = Option;
-        IndicatorOption.rect = Indicator;
-        Painter.drawPrimitive(QStyle::PE_IndicatorRadioButton, IndicatorOption);
-
-        const QRect TextBox = TextRect();
-        const int Flags = Qt::AlignLeft | Qt::AlignVCenter | Qt::TextWordWrap;
-        Painter.setPen(palette().color(QPalette::WindowText));
-        Painter.drawText(TextBox, Flags, text());
-        if (hasFocus()) {
-            QStyleOptionFocusRect Focus;
-            Focus.initFrom(this);
-            Focus.rect = fontMetrics().boundingRect(TextBox, Flags, text()).adjusted(-1, 0, 1, 0);
-            Painter.drawPrimitive(QStyle::PE_FrameFocusRect, Focus);
-        }
-    }
-
-private:
-    // The answers beside this one that a person can reach, in the window's tab order.
-    QList<QRadioButton*> GroupInTabOrder() const {
-        QList<QRadioButton*> Group;
-        const QWidget* Window = window();
-        for (QWidget* Widget = Window->nextInFocusChain(); Widget != Window;
-             Widget = Widget->nextInFocusChain()) {
-            auto* Answer = qobject_cast<QRadioButton*>(Widget);
-            if (Answer && Answer->parentWidget() == parentWidget() && Answer->autoExclusive() &&
-                !Answer->isHidden() && Answer->isEnabled())
-                Group.append(Answer);
-        }
-        return Group;
-    }
-
-    QRect TextRect() const {
-        QStyleOptionButton Option;
-        initStyleOption(&Option);
-        const int Indent = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &Option, this) +
-                           style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &Option, this);
-        return rect().adjusted(Indent, 0, 0, 0);
-    }
-};
-
 // One change of palette for all the roles, and none where the widget has the colour already
 // from its parent: every change copies the palette and tells the widget and its children.
 void SetColor(QWidget& Widget, std::initializer_list<QPalette::ColorRole> Roles, TColor Color) {
@@ -204,13 +120,18 @@ QWidget* MakeWidget(const TControlDef& Definition, QWidget& Parent) {
         Image->setAccessibleName(ToQString(Definition.Description));
         return Image;
     }
-    case TControlKind::RadioButton:
-        return new TWrappingRadioButton(Caption, &Parent);
+    case TControlKind::RadioButton: {
+        auto* Radio = new TRadioButtonWidget(Caption, &Parent);
+        Radio->WordWrap = *Definition.WordWrap;
+        return Radio;
+    }
     case TControlKind::BitBtn:
     case TControlKind::Button: {
         auto* Button = new QPushButton(Caption, &Parent);
-        // Enter presses the button that has the focus, as on any desktop.
-        Button->setAutoDefault(true);
+        // Enter presses the button that has the focus, as on any desktop. The window's default
+        // button is not one of those the focus makes default for a while: the toolkit would
+        // take its mark away for good as soon as the focus left it.
+        Button->setAutoDefault(!*Definition.Default);
         Button->setDefault(*Definition.Default);
         return Button;
     }
@@ -219,6 +140,83 @@ QWidget* MakeWidget(const TControlDef& Definition, QWidget& Parent) {
 }
 
 } // namespace
+
+bool TRadioButtonWidget::hitButton(const QPoint& Position) const {
+    return rect().contains(Position);
+}
+
+// The arrow keys move through the answers of one panel in their tab order, Up and Left back,
+// Down and Right on, round from the last to the first; a chosen answer goes along.
+void TRadioButtonWidget::keyPressEvent(QKeyEvent* Event) {
+    int Step = 0;
+    switch (Event->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+        Step = -1;
+        break;
+    case Qt::Key_Down:
+    case Qt::Key_Right:
+        Step = 1;
+        break;
+    default:
+        QRadioButton::keyPressEvent(Event);
+        return;
+    }
+    const QList<QRadioButton*> Group = GroupInTabOrder();
+    const qsizetype Here = Group.indexOf(this);
+    if (Group.size() < 2 || Here < 0) {
+        Event->ignore();
+        return;
+    }
+    QRadioButton* Next = Group[(Here + Step + Group.size()) % Group.size()];
+    if (isChecked())
+        Next->click();
+    Next->setFocus(Step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+}
+
+void TRadioButtonWidget::paintEvent(QPaintEvent*) {
+    QStylePainter Painter(this);
+    QStyleOptionButton Option;
+    initStyleOption(&Option);
+    QRect Indicator = style()->subElementRect(QStyle::SE_RadioButtonIndicator, &Option, this);
+    Indicator.moveTop((height() - Indicator.height()) / 2);
+    QStyleOptionButton IndicatorOption = Option;
+    IndicatorOption.rect = Indicator;
+    Painter.drawPrimitive(QStyle::PE_IndicatorRadioButton, IndicatorOption);
+
+    const QRect TextBox = TextRect();
+    const int Flags = Qt::AlignLeft | Qt::AlignVCenter | (WordWrap ? Qt::TextWordWrap : 0);
+    Painter.setPen(palette().color(QPalette::WindowText));
+    Painter.drawText(TextBox, Flags, text());
+    if (hasFocus()) {
+        QStyleOptionFocusRect Focus;
+        Focus.initFrom(this);
+        Focus.rect = fontMetrics().boundingRect(TextBox, Flags, text()).adjusted(-1, 0, 1, 0);
+        Painter.drawPrimitive(QStyle::PE_FrameFocusRect, Focus);
+    }
+}
+
+// The answers beside this one that a person can reach, in the window's tab order.
+QList<QRadioButton*> TRadioButtonWidget::GroupInTabOrder() const {
+    QList<QRadioButton*> Group;
+    const QWidget* Window = window();
+    for (QWidget* Widget = Window->nextInFocusChain(); Widget != Window;
+         Widget = Widget->nextInFocusChain()) {
+        auto* Answer = qobject_cast<QRadioButton*>(Widget);
+        if (Answer && Answer->parentWidget() == parentWidget() && Answer->autoExclusive() &&
+            !Answer->isHidden() && Answer->isEnabled())
+            Group.append(Answer);
+    }
+    return Group;
+}
+
+QRect TRadioButtonWidget::TextRect() const {
+    QStyleOptionButton Option;
+    initStyleOption(&Option);
+    const int Indent = style()->pixelMetric(QStyle::PM_ExclusiveIndicatorWidth, &Option, this) +
+                       style()->pixelMetric(QStyle::PM_RadioButtonLabelSpacing, &Option, this);
+    return rect().adjusted(Indent, 0, 0, 0);
+}
 
 void FitToText(const TControl& Control) {
     TControl::TNative& Native = Control.Native();

@@ -8,6 +8,7 @@
 #include <QApplication>
 #include <QPixmap>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QWidget>
 
 #include <map>
@@ -31,6 +32,24 @@ protected:
     // Drops the input that reaches the window once it is out of view (see Form.cpp).
     bool eventFilter(QObject* Watched, QEvent* Event) override;
     void hideEvent(QHideEvent* Event) override;
+};
+
+// A radio button that fills its box: a click anywhere in it chooses it, the round button
+// stands centred vertically at its left and the caption, wrapped where the definition says,
+// beside it.
+class TRadioButtonWidget : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+    bool WordWrap = false;
+
+protected:
+    bool hitButton(const QPoint& Position) const override;
+    void keyPressEvent(QKeyEvent* Event) override;
+    void paintEvent(QPaintEvent* Event) override;
+
+private:
+    QList<QRadioButton*> GroupInTabOrder() const;
+    QRect TextRect() const;
 };
 
 struct TControl::TNative {
