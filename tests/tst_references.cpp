@@ -27,12 +27,24 @@ QString Scale(const QWidget& Window) {
     return QString::number(Window.devicePixelRatio()) + QLatin1Char('x');
 }
 
-// The control at a point of a window, with the panels it stands on: "Panel1.RadioButton2".
-QString ControlAt(QWidget& Window, QPoint At) {
+// A control of a window by name, with the panels it stands on: "Panel1.RadioButton2".
+QString PathOf(const QWidget& Window, const QWidget* Control) {
     QStringList Path;
-    for (const QWidget* Hit = Window.childAt(At); Hit && Hit != &Window; Hit = Hit->parentWidget())
-        Path.prepend(Hit->objectName());
+    for (; Control && Control != &Window; Control = Control->parentWidget())
+        Path.prepend(Control->objectName().isEmpty()
+                         ? QString::fromLatin1(Control->metaObject()->className())
+                         : Control->objectName());
     return Path.isEmpty() ? QStringLiteral("the window itself") : Path.join(QLatin1Char('.'));
+}
+
+// The controls in view that have no others on them and reach into Box.
+QStringList ControlsIn(const QWidget& Window, const QRect& Box) {
+    QStringList Controls;
+    for (const QWidget* Control : Window.findChildren<QWidget*>())
+        if (Control->isVisible() && Control->findChildren<QWidget*>().isEmpty() &&
+            QRect(Control->mapTo(&Window, QPoint()), Control->size()).intersects(Box))
+            Controls << PathOf(Window, Control);
+    return Controls;
 }
 
 // The reference faded, with every pixel the rendering has different in red.
@@ -56,7 +68,7 @@ QImage Difference(const QImage& Shot, const QImage& Reference, QRect& Box, QPoin
 }
 
 // Empty when the rendering of Window matches its reference; else what differs, after
-// leaving the rendering and the difference in the build tree.
+// leaving the rendering and the difference in the build tree, in place of an earlier run's.
 QString Compare(QWidget& Window, const QString& Name) {
     const QImage Shot = Window.grab().toImage().convertToFormat(QImage::Format_RGB32);
     const QString Reference = QStringLiteral(REFERENCES_DIR "/%1/%2.png").arg(Scale(Window), Name);
@@ -64,6 +76,12 @@ QString Compare(QWidget& Window, const QString& Name) {
         QDir().mkpath(QFileInfo(Reference).path());
         return Shot.save(Reference) ? QString() : QStringLiteral("cannot write ") + Reference;
     }
+    const QDir Folder(QStringLiteral(DIFFERENCES_DIR "/") + Scale(Window));
+    const QString Rendering = Folder.filePath(Name + QStringLiteral(".png"));
+    const QString Differences = Folder.filePath(Name + QStringLiteral("-difference.png"));
+    QFile::remove(Rendering);
+    QFile::remove(Differences);
+
     const QImage Meant = QImage(Reference).convertToFormat(QImage::Format_RGB32);
     QString Fault;
     QImage Picture;
@@ -82,22 +100,24 @@ QString Compare(QWidget& Window, const QString& Name) {
         if (Box.isNull())
             return {};
         const qreal Ratio = Window.devicePixelRatio();
-        const QRect Logical(Box.topLeft() / Ratio, Box.size() / Ratio);
-        Fault = QStringLiteral("it differs from its reference within %1x%2 pixels at %3,%4 "
-                               "(in window pixels), first in %5")
+        const QRect Logical =
+            QRectF(Box.x() / Ratio, Box.y() / Ratio, Box.width() / Ratio, Box.height() / Ratio)
+                .toAlignedRect();
+        const QStringList Controls = ControlsIn(Window, Logical);
+        Fault = QStringLiteral("it differs from its reference within %1x%2 at %3,%4 (in window "
+                               "pixels), first in %5; the box meets %6")
                     .arg(Logical.width())
                     .arg(Logical.height())
                     .arg(Logical.left())
                     .arg(Logical.top())
-                    .arg(ControlAt(Window, First / Ratio));
+                    .arg(PathOf(Window, Window.childAt(First / Ratio)),
+                         Controls.isEmpty() ? QStringLiteral("no control")
+                                            : Controls.join(QStringLiteral(", ")));
     }
-    const QDir Folder(QStringLiteral(DIFFERENCES_DIR "/") + Scale(Window));
     QDir().mkpath(Folder.path());
-    const QString Rendering = Folder.filePath(Name + QStringLiteral(".png"));
     Shot.save(Rendering);
     Fault += QStringLiteral("\n   rendering: ") + Rendering;
     if (!Picture.isNull()) {
-        const QString Differences = Folder.filePath(Name + QStringLiteral("-difference.png"));
         Picture.save(Differences);
         Fault += QStringLiteral("\n   difference: ") + Differences;
     }
