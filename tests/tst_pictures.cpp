@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <jpeglib.h>
 
@@ -66,6 +67,7 @@ TEST(DecodeJpeg, GivesThePictureAtItsSizeInItsColour) {
 struct TDamage {
     std::string Case;
     std::vector<std::uint8_t> Bytes;
+    std::string Reason;
 };
 
 class DamagedJpeg : public testing::TestWithParam<TDamage> {};
@@ -73,7 +75,7 @@ class DamagedJpeg : public testing::TestWithParam<TDamage> {};
 TEST_P(DamagedJpeg, GivesAnEmptyPictureAndTheReason) {
     std::string Error;
     const TBitmap Bitmap = DecodeJpeg(GetParam().Bytes, Error);
-    EXPECT_NE(Error, "");
+    EXPECT_EQ(Error, GetParam().Reason);
     EXPECT_EQ(Bitmap.Width, 0);
     EXPECT_TRUE(Bitmap.Pixels.empty());
 }
@@ -84,12 +86,29 @@ std::vector<std::uint8_t> FirstBytes(std::size_t Count) {
     return Bytes;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Fixtures, DamagedJpeg,
-    testing::Values(TDamage{"Empty", {}}, TDamage{"NotAJpeg", {'G', 'I', 'F', '8', '9', 'a', 1, 2}},
-                    TDamage{"HeaderOnly", FirstBytes(200)},
-                    TDamage{"Truncated", FirstBytes(EncodeJpeg(64, 64, {10, 200, 30}).size() / 2)}),
-    [](const auto& Info) { return Info.param.Case; });
+// A picture cut off halfway through its image data: after the scan's header (the marker
+// FF DA and a big-endian length that counts itself), before the end marker FF D9.
+std::vector<std::uint8_t> CutInItsScan() {
+    std::vector<std::uint8_t> Bytes = EncodeJpeg(64, 64, {10, 200, 30});
+    const std::uint8_t Scan[] = {0xFF, 0xDA};
+    const std::size_t At = std::size_t(std::ranges::search(Bytes, Scan).begin() - Bytes.begin());
+    const std::size_t Data = At + 2 + std::size_t(Bytes[At + 2] << 8 | Bytes[At + 3]);
+    Bytes.resize(Data + (Bytes.size() - 2 - Data) / 2);
+    return Bytes;
+}
+
+// Each damage is found where it lies: the header cut off before the image data is a broken
+// file, the image data cut off is the warning that libjpeg gives for a truncated picture.
+INSTANTIATE_TEST_SUITE_P(Fixtures, DamagedJpeg,
+                         testing::Values(TDamage{"Empty", {}, "no data"},
+                                         TDamage{"NotAJpeg",
+                                                 {'G', 'I', 'F', '8', '9', 'a', 1, 2},
+                                                 "Not a JPEG file: starts with 0x47 0x49"},
+                                         TDamage{"HeaderOnly", FirstBytes(200),
+                                                 "Invalid JPEG file structure: missing SOS marker"},
+                                         TDamage{"Truncated", CutInItsScan(),
+                                                 "Premature end of JPEG file"}),
+                         [](const auto& Info) { return Info.param.Case; });
 
 TEST(Pictures, EveryWindowShowsItsPictures) {
     TProgram Program;

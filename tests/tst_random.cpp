@@ -383,28 +383,41 @@ class TestRandomInput : public QObject {
         }
     }
 
+    // The window system's side of Window, where its input arrives; null, with the fault noted,
+    // for a window that never appeared.
+    QWindow* Target(const QWidget* Window) {
+        QWindow* Handle = Window->windowHandle();
+        if (!Handle && Fault.isEmpty())
+            Fault = Window->objectName() + " never appeared";
+        return Handle;
+    }
+
     void Perform(const TEvent& Event) {
+        QWindow* Window = Target(Event.Window);
+        if (!Window)
+            return;
         switch (Event.Kind) {
         case TEvent::TKind::Click:
             // Clicking a window gives it the keyboard, then the click reaches the control.
             if (KeyboardWindow() != Event.Window)
                 GiveKeyboardTo(Event.Window);
-            QTest::mouseClick(Event.Window->windowHandle(), Qt::LeftButton, {}, Event.At);
+            QTest::mouseClick(Window, Qt::LeftButton, {}, Event.At);
             break;
         case TEvent::TKind::Key:
-            QTest::keyClick(Event.Window->windowHandle(), Event.Key, Event.Modifiers);
+            QTest::keyClick(Window, Event.Key, Event.Modifiers);
             break;
         case TEvent::TKind::Close:
-            Event.Window->windowHandle()->close();
+            Window->close();
             break;
         case TEvent::TKind::DoubleNext:
             if (Event.Queued) {
-                Queue(Event.Window->windowHandle(), Event.At);
-                Queue(Event.Window->windowHandle(), Event.At);
+                Queue(Window, Event.At);
+                Queue(Window, Event.At);
             } else {
                 // Nothing runs between the two clicks but what the first one does at once.
-                PressAndRelease(Event.Window->windowHandle(), Event.At);
-                PressAndRelease(Event.Second->windowHandle(), Event.At);
+                PressAndRelease(Window, Event.At);
+                if (QWindow* Second = Target(Event.Second))
+                    PressAndRelease(Second, Event.At);
             }
             QTest::lastMouseTimestamp += QGuiApplication::styleHints()->mouseDoubleClickInterval();
             break;

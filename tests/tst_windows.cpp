@@ -265,9 +265,7 @@ private slots:
         QTest::mouseClick(Widget(*Form1, "BitBtn1"), Qt::LeftButton);
         QTest::mouseClick(Widget(*AboutBox, "BitBtn1"), Qt::LeftButton);
         if (HandlerAnswers)
-            QCOMPARE(Browser.Opened,
-                     QList<QUrl>{QUrl(QString::fromUtf8(TAboutBox::WebSiteAddress.data(),
-                                                        TAboutBox::WebSiteAddress.size()))});
+            QCOMPARE(Browser.Opened, QList<QUrl>{QUrl(QStringLiteral(CONFIGURED_WEBSITE))});
         else
             QVERIFY(Browser.Opened.isEmpty());
         QVERIFY(!AboutBox->Visible());
