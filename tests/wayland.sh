@@ -23,12 +23,15 @@ scratch=$(mktemp -d)
 sway_pid=
 program_pid=
 cleanup() {
-    [[ -n $program_pid ]] && kill "$program_pid" 2>/dev/null
-    [[ -n $sway_pid ]] && kill "$sway_pid" 2>/dev/null
-    wait
+    set +e
+    for pid in $program_pid $sway_pid; do
+        kill "$pid" 2>/dev/null
+        wait "$pid" 2>/dev/null
+    done
     rm -rf "$scratch"
 }
 trap cleanup EXIT
+trap 'exit 1' HUP INT TERM PIPE
 
 # Sway refuses to run as root: then it and its clients run as nobody, from copies in a
 # folder of nobody's own (the build tree may be out of nobody's reach).
@@ -57,7 +60,7 @@ WLR_BACKENDS=headless WLR_LIBINPUT_NO_DEVICES=1 WLR_RENDERER=pixman \
     "${as_user[@]}" env "${session[@]}" sway -c "$scratch/sway.config" >"$scratch/sway.log" 2>&1 &
 sway_pid=$!
 # Sway is ready once both its sockets are there and it has its screen.
-display= ipc=
+display='' ipc=''
 for _ in $(seq 100); do
     kill -0 "$sway_pid" 2>/dev/null || fail "sway ended at start"
     for socket in "$runtime"/*; do
