@@ -2,7 +2,7 @@
 # Runs the program on Wayland, in a headless compositor (sway) of its own: its first window
 # appears with the program's app id and caption and is drawn as defined; the nine questions
 # are answered with the keyboard alone, up to the result, which shows the arrow the total
-# earns; "Выход" there ends the program with status 0.
+# earns; "Выход" there ends the program with status 0, with not a word on stderr.
 # Usage: wayland.sh PROGRAM SCREENSHOT (where to keep a PNG of the first window's screen)
 set -euo pipefail
 program=$1 screenshot=$2
@@ -210,4 +210,6 @@ status=0
 wait "$program_pid" || status=$?
 program_pid=
 ((status == 0)) || fail "the program ended with status $status"
+# Nor did it print anything on the way, the toolkit's warnings included.
+[[ ! -s $scratch/program.log ]] || fail "the program printed messages"
 echo "wayland: the program ran its course on sway; its first window: $screenshot"
