@@ -3,10 +3,10 @@
 # appears with the program's app id and caption and is drawn as defined; the nine questions
 # are answered with the keyboard alone, up to the result, which shows the arrow the total
 # earns; "Выход" there ends the program with status 0, with not a word on stderr.
-# Usage: wayland.sh PROGRAM SCREENSHOT (where to keep a PNG of the first window's screen)
+# Usage: wayland.sh PROGRAM DESKTOP-ID SCREENSHOT (where to keep a PNG of the first window)
 set -euo pipefail
-program=$1 screenshot=$2
-app_id=example.zeltoran.smekhoskop caption="  Смехоскоп"
+program=$1 app_id=$2 screenshot=$3
+caption="  Смехоскоп"
 
 fail() {
     echo "wayland: $*" >&2
