@@ -51,5 +51,10 @@ done
 xwininfo -id "$window" | grep -q 'Map State: IsViewable' || fail "the first window is not shown"
 class=$(xprop -id "$window" WM_CLASS)
 [[ $class == *"\"smekhoskop\", \"$id\""* ]] || fail "WM_CLASS is $class"
+# The toolkit sets the icon just after the window appears: a busy machine can see between.
+for _ in $(seq 50); do
+    xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (48 x 48)' && break
+    sleep 0.1
+done
 xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (48 x 48)' || fail "the window carries no 48 px icon"
 echo "package: $(basename "$deb") installs and starts"
