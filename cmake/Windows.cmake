@@ -27,7 +27,8 @@ endif()
 set(libjpeg-turbo_DIR ${JpegPrefix}/lib/cmake/libjpeg-turbo)
 find_package(libjpeg-turbo CONFIG REQUIRED)
 
-add_link_options(-static)
+# The release program is stripped: it has to stay small.
+add_link_options(-static $<$<CONFIG:Release>:-s>)
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 
 add_library(smekhoskop_platform STATIC

@@ -71,6 +71,9 @@ LRESULT CALLBACK KeyboardProc(HWND Window, UINT Message, WPARAM WParam, LPARAM L
     TControl* Control = ControlOf(Window);
     TForm* Form = FormOf(Window);
     if (Control && Form && Message == WM_KEYDOWN) {
+        if (WParam == VK_TAB || (WParam >= VK_LEFT && WParam <= VK_DOWN))
+            SendMessageW(NativeWindow(*Form), WM_CHANGEUISTATE,
+                         MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
         const bool Answer = Control->Kind() == TControlKind::RadioButton;
         switch (WParam) {
         case VK_TAB:
