@@ -149,9 +149,6 @@ void TForm::Load(const TFormDef& Definition) {
     if (!FNative->Window)
         throw EPlatformError("cannot create windows on this desktop");
     SetWindowLongPtrW(FNative->Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
-    // As in any dialog: no focus rectangle until the keyboard is used.
-    SendMessageW(FNative->Window, WM_CHANGEUISTATE,
-                 MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
     FNative->Brush = BrushFor(*Form.Color);
     FNative->Position = *Form.Position;
 
@@ -178,6 +175,9 @@ void TForm::Load(const TFormDef& Definition) {
         }
 
     AppendInTabOrder(*this, Form.Controls, {}, FNative->TabOrder);
+    // As in any dialog: no focus rectangle until the keyboard is used.
+    SendMessageW(FNative->Window, WM_CHANGEUISTATE,
+                 MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
 
     if (Form.ActiveControl) {
         const TControl* Active = FindControl(*Form.ActiveControl);
