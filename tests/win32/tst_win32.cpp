@@ -137,6 +137,20 @@ TEST_F(Win32, TheTaskBarListsOneWindowNamedAfterTheProgramWithItsIcon) {
     EXPECT_TRUE(SendMessageW(TaskBar, WM_GETICON, ICON_SMALL, 0));
 }
 
+// The task bar's button activates the application window, and its menu's Close closes it.
+TEST_F(Win32, TheTaskBarButtonBringsTheWindowInFrontAndItsCloseEndsTheProgram) {
+    AboutBox->Show();
+    App.ProcessMessages();
+    SetForegroundWindow(ApplicationWindow());
+    App.ProcessMessages();
+    EXPECT_EQ(App.ActiveForm(), AboutBox);
+    PostMessageW(ApplicationWindow(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    App.ProcessMessages();
+    EXPECT_TRUE(App.Terminated());
+    EXPECT_TRUE(VisibleForms(App).empty());
+    EXPECT_FALSE(IsWindowVisible(ApplicationWindow()));
+}
+
 TEST_F(Win32, WindowsHaveAThinCaptionWithOnlyTheCloseBoxAFixedSizeAndStandCentred) {
     AboutBox->Show();
     RECT Desktop{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
@@ -214,6 +228,22 @@ TEST_F(Win32, TabAndShiftTabGoRoundEachWindowInItsTabOrder) {
         Round.push_back(Order.front());
         EXPECT_EQ(Forward, Round) << Form->Name();
         EXPECT_EQ(Backward, Round) << Form->Name();
+    }
+}
+
+// A screen reader names a standard control by its window text: a picture by what it shows.
+TEST_F(Win32, PicturesAreNamedByWhatTheyShow) {
+    const std::tuple<TForm*, const char*, const char*> Pictures[] = {
+        {Form1, "Image1", "Клоун с зелёным зонтиком"},
+        {Form11, "Image6", "Стрелка над четвёртым, смеющимся лицом"},
+        {AboutBox, "Image2", "Эмблема сайта ZELTORAN"}};
+    for (const auto& [Form, Name, Description] : Pictures) {
+        const HWND Picture = Handle(*Form, Name);
+        wchar_t Class[16];
+        GetClassNameW(Picture, Class, 16);
+        EXPECT_STREQ(Class, L"Static");
+        EXPECT_EQ(WindowText(Picture), Description);
+        EXPECT_EQ(Form->FindControl(Name)->Caption(), "");
     }
 }
 
