@@ -9,6 +9,8 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cctype>
 #include <chrono>
 #include <fstream>
 #include <sstream>
@@ -135,6 +137,41 @@ TEST_F(Win32, TheTaskBarListsOneWindowNamedAfterTheProgramWithItsIcon) {
     DeleteDC(Memory);
     DeleteObject(Section);
     EXPECT_TRUE(SendMessageW(TaskBar, WM_GETICON, ICON_SMALL, 0));
+}
+
+// The resources this test shares with the program: the version record, the smiley as the only
+// icon (the one the shell shows for the program), the manifest asking for the common controls
+// of the current look.
+TEST(Resources, DeclareTheVersionTheIconAndTheCommonControls) {
+    wchar_t Path[MAX_PATH];
+    GetModuleFileNameW(nullptr, Path, MAX_PATH);
+    std::vector<char> Record(GetFileVersionInfoSizeW(Path, nullptr));
+    ASSERT_FALSE(Record.empty());
+    ASSERT_TRUE(GetFileVersionInfoW(Path, 0, DWORD(Record.size()), Record.data()));
+    VS_FIXEDFILEINFO* Fixed = nullptr;
+    UINT Size = 0;
+    ASSERT_TRUE(VerQueryValueW(Record.data(), L"\\", reinterpret_cast<void**>(&Fixed), &Size));
+    EXPECT_EQ(Fixed->dwFileVersionMS, 0x00010000u);
+    EXPECT_EQ(Fixed->dwFileVersionLS, 0u);
+
+    std::vector<std::wstring> Icons;
+    EnumResourceNamesW(
+        nullptr, MAKEINTRESOURCEW(14), // RT_GROUP_ICON
+        [](HMODULE, LPCWSTR, LPWSTR Name, LONG_PTR Into) -> BOOL {
+            reinterpret_cast<std::vector<std::wstring>*>(Into)->push_back(
+                IS_INTRESOURCE(Name) ? L"#" : Name);
+            return TRUE;
+        },
+        reinterpret_cast<LONG_PTR>(&Icons));
+    EXPECT_THAT(Icons, ElementsAre(L"SMEKHOSKOP.ICO"));
+
+    // The controls come from the side-by-side assembly of version 6, not the old library.
+    wchar_t Controls[MAX_PATH];
+    GetModuleFileNameW(GetModuleHandleW(L"comctl32.dll"), Controls, MAX_PATH);
+    std::string Library = Utf8(Controls);
+    std::ranges::transform(Library, Library.begin(), [](char C) { return char(std::tolower(C)); });
+    EXPECT_THAT(Library,
+                testing::HasSubstr("microsoft.windows.common-controls_6595b64144ccf1df_6.0."));
 }
 
 // The task bar's button activates the application window, and its menu's Close closes it.
