@@ -96,11 +96,6 @@ LRESULT CALLBACK KeyboardProc(HWND Window, UINT Message, WPARAM WParam, LPARAM L
             break;
         }
     }
-    // The characters of Tab and Enter: already handled as keys.
-    if (Message == WM_CHAR && (WParam == L'\t' || WParam == L'\r'))
-        return 0;
-    if (Message == WM_GETDLGCODE)
-        return DLGC_WANTALLKEYS;
     return DefSubclassProc(Window, Message, WParam, LParam);
 }
 
@@ -148,10 +143,9 @@ void DrawColouredButton(const TControl& Control, const DRAWITEMSTRUCT& Item) {
     const bool Pressed = Item.itemState & ODS_SELECTED;
     FillRect(Target, &Box, BackgroundOf(GetParent(Window)));
     if (HTHEME Theme = OpenThemeData(Window, L"Button")) {
-        const int State = Pressed                         ? PBS_PRESSED
-                          : Item.itemState & ODS_DISABLED ? PBS_DISABLED
-                          : Item.itemState & ODS_HOTLIGHT ? PBS_HOT
-                                                          : PBS_NORMAL;
+        const int State = Pressed                           ? PBS_PRESSED
+                          : (Item.itemState & ODS_DISABLED) ? PBS_DISABLED
+                                                            : PBS_NORMAL;
         DrawThemeBackground(Theme, Target, BP_PUSHBUTTON, State, &Box, nullptr);
         CloseThemeData(Theme);
     } else {
