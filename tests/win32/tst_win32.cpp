@@ -12,6 +12,7 @@
 #include <algorithm>
 #include <cctype>
 #include <chrono>
+#include <cstdlib>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -424,7 +425,9 @@ TEST_F(Win32, NextWithNothingChosenShowsTheModalBoxOverItsWindow) {
 
 // The stand-in browser (tests/win32/xdg-open, first on PATH) writes down what it is given.
 TEST_F(Win32, TheLinkHandsExactlyTheAddressToTheBrowser) {
-    const std::string Log = std::string("Z:") + std::getenv("SMEKHOSKOP_BROWSER_LOG");
+    const char* Unix = std::getenv("SMEKHOSKOP_BROWSER_LOG");
+    ASSERT_TRUE(Unix) << "run by ctest, with the stand-in browser first on PATH";
+    const std::string Log = std::string("Z:") + Unix;
     std::remove(Log.c_str());
     AboutBox->Show();
     SendMessageW(Handle(*AboutBox, "BitBtn1"), BM_CLICK, 0, 0);

@@ -1,12 +1,13 @@
 #!/usr/bin/env bash
 # wine-run.sh PREFIX PROGRAM [ARGUMENT...]: runs a Windows program under Wine, headless, in a
 # quiet Wine prefix of its own that is made on first use: Wine's null display driver, the
-# fonts the windows name mapped to the Liberation fonts, no menu entries in the home folder.
+# fonts the windows name mapped to the Liberation fonts, no menu entries in the home folder,
+# and a crash that fails the run at once instead of waiting in Wine's debugger.
 # One wineserver serves every run; a lock keeps parallel runs from setting the prefix up twice.
 set -euo pipefail
 prefix=$1
 shift
-export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe,winedbg.exe=d"
 unset DISPLAY WAYLAND_DISPLAY
 
 {
