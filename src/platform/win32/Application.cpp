@@ -337,9 +337,11 @@ HFONT FontFor(const TFontDef& Font) {
     const auto Key = std::tuple(*Font.Name, *Font.Height, *Font.Bold, *Font.Underline);
     auto Found = Fonts.find(Key);
     if (Found == Fonts.end()) {
-        // A negative height asks for the character height, as the definitions give it.
+        // A negative height asks for the character height, as the definitions give it. The
+        // Cyrillic character set: on a Western Windows the default would be a face of the same
+        // name without the Russian letters.
         HFONT Created = CreateFontW(-*Font.Height, 0, 0, 0, *Font.Bold ? FW_BOLD : FW_NORMAL, FALSE,
-                                    *Font.Underline, FALSE, DEFAULT_CHARSET, OUT_DEFAULT_PRECIS,
+                                    *Font.Underline, FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS,
                                     CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                                     DEFAULT_PITCH | FF_DONTCARE, Wide(*Font.Name).c_str());
         Found = Fonts.emplace(Key, Created).first;
