@@ -1,0 +1,402 @@
+#include "Native.h"
+
+#include "../Jpeg.h"
+
+#include <commctrl.h>
+#include <objbase.h>
+#include <shellapi.h>
+
+#include <cstdio>
+#include <cstring>
+
+namespace Platform {
+
+TApplication* Application = nullptr;
+
+namespace {
+
+constexpr wchar_t ApplicationClass[] = L"Smekhoskop.Application";
+constexpr UINT RunQueued = WM_APP;
+constexpr UINT ActivateLast = WM_APP + 1;
+
+bool IsInput(UINT Message) {
+    return (Message >= WM_KEYFIRST && Message <= WM_KEYLAST) ||
+           (Message >= WM_MOUSEFIRST && Message <= WM_MOUSELAST) ||
+           (Message >= WM_NCMOUSEMOVE && Message <= WM_NCXBUTTONDBLCLK);
+}
+
+// A click or a key that was already on its way to a window when a handler took the window
+// out of view, such as the second click of a hurried double click on "Дальше", would reach
+// the hidden window's controls and press them again: it goes nowhere instead.
+void Dispatch(MSG& Message) {
+    if (IsInput(Message.message) && Message.hwnd && FormOf(Message.hwnd) &&
+        !IsWindowVisible(GetAncestor(Message.hwnd, GA_ROOT)))
+        return;
+    TranslateMessage(&Message);
+    DispatchMessageW(&Message);
+}
+
+LRESULT CALLBACK ApplicationProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
+    auto* Native =
+        reinterpret_cast<TApplication::TNative*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
+    switch (Message) {
+    case RunQueued:
+        if (Native && !Native->Queued.empty()) {
+            std::function<void()> Action = std::move(Native->Queued.front());
+            Native->Queued.pop_front();
+            Action();
+        }
+        return 0;
+    // The task bar's button activates the application window: the program's window in
+    // front takes over.
+    case WM_ACTIVATE:
+        if (LOWORD(WParam) != WA_INACTIVE)
+            PostMessageW(Window, ActivateLast, 0, 0);
+        return 0;
+    case ActivateLast:
+        if (Application && GetActiveWindow() == Window)
+            for (HWND Candidate = GetWindow(GetDesktopWindow(), GW_CHILD); Candidate;
+                 Candidate = GetWindow(Candidate, GW_HWNDNEXT))
+                if (FormOf(Candidate) && IsWindowVisible(Candidate) && IsWindowEnabled(Candidate)) {
+                    SetForegroundWindow(Candidate);
+                    break;
+                }
+        return 0;
+    case WM_CLOSE:
+        if (Application && Application->MainForm())
+            Application->MainForm()->Close();
+        return 0;
+    default:
+        return DefWindowProcW(Window, Message, WParam, LParam);
+    }
+}
+
+// One image of an icon file: its size and where its bitmap lies.
+struct TIconImage {
+    int Size;
+    std::span<const std::uint8_t> Bytes;
+};
+
+std::uint32_t Little(std::span<const std::uint8_t> Bytes, std::size_t At, int Size) {
+    std::uint32_t Value = 0;
+    for (int Byte = Size - 1; Byte >= 0; --Byte)
+        Value = Value << 8 | Bytes[At + Byte];
+    return Value;
+}
+
+// The largest image of an icon file; none when it is not one.
+std::optional<TIconImage> LargestIconImage(std::span<const std::uint8_t> Bytes) {
+    if (Bytes.size() < 6 || Little(Bytes, 0, 2) != 0 || Little(Bytes, 2, 2) != 1)
+        return std::nullopt;
+    std::optional<TIconImage> Largest;
+    for (std::size_t Index = 0, Count = Little(Bytes, 4, 2); Index < Count; ++Index) {
+        const std::size_t Entry = 6 + 16 * Index;
+        if (Bytes.size() < Entry + 16)
+            return std::nullopt;
+        const int Size = Bytes[Entry] ? Bytes[Entry] : 256;
+        const std::size_t Length = Little(Bytes, Entry + 8, 4), At = Little(Bytes, Entry + 12, 4);
+        if (At > Bytes.size() || Length > Bytes.size() - At)
+            return std::nullopt;
+        if (!Largest || Size > Largest->Size)
+            Largest = TIconImage{Size, Bytes.subspan(At, Length)};
+    }
+    return Largest;
+}
+
+HBITMAP ToDibSection(const TBitmap& Bitmap) {
+    BITMAPINFO Info{};
+    Info.bmiHeader.biSize = sizeof Info.bmiHeader;
+    Info.bmiHeader.biWidth = Bitmap.Width;
+    Info.bmiHeader.biHeight = -Bitmap.Height; // top row first
+    Info.bmiHeader.biPlanes = 1;
+    Info.bmiHeader.biBitCount = 32;
+    Info.bmiHeader.biCompression = BI_RGB;
+    void* Pixels = nullptr;
+    HBITMAP Section = CreateDIBSection(nullptr, &Info, DIB_RGB_COLORS, &Pixels, nullptr, 0);
+    if (Section)
+        std::memcpy(Pixels, Bitmap.Pixels.data(), Bitmap.Pixels.size() * 4);
+    return Section;
+}
+
+HWND MessageBoxInFront() {
+    HWND Found = nullptr;
+    EnumThreadWindows(
+        GetCurrentThreadId(),
+        [](HWND Window, LPARAM Into) -> BOOL {
+            wchar_t Class[16];
+            if (GetClassNameW(Window, Class, 16) && std::wcscmp(Class, L"#32770") == 0) {
+                *reinterpret_cast<HWND*>(Into) = Window;
+                return FALSE;
+            }
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&Found));
+    return Found;
+}
+
+} // namespace
+
+std::wstring Wide(std::string_view Text) {
+    std::wstring Result(Text.size(), L'\0');
+    Result.resize(MultiByteToWideChar(CP_UTF8, 0, Text.data(), int(Text.size()), Result.data(),
+                                      int(Result.size())));
+    return Result;
+}
+
+std::string Utf8(std::wstring_view Text) {
+    std::string Result(Text.size() * 3, '\0');
+    Result.resize(WideCharToMultiByte(CP_UTF8, 0, Text.data(), int(Text.size()), Result.data(),
+                                      int(Result.size()), nullptr, nullptr));
+    return Result;
+}
+
+std::string WindowText(HWND Window) {
+    std::wstring Text(GetWindowTextLengthW(Window) + 1, L'\0');
+    Text.resize(GetWindowTextW(Window, Text.data(), int(Text.size())));
+    return Utf8(Text);
+}
+
+TPicture::~TPicture() {
+    if (Bitmap)
+        DeleteObject(Bitmap);
+    if (Icon)
+        DestroyIcon(Icon);
+}
+
+TApplication::TNative::~TNative() {
+    Pictures.clear();
+    for (auto& [Key, Font] : Fonts)
+        DeleteObject(Font);
+    for (auto& [Color, Brush] : Brushes)
+        DeleteObject(Brush);
+    if (Window)
+        DestroyWindow(Window);
+    for (HICON Each : {Icon, SmallIcon})
+        if (Each)
+            DestroyIcon(Each);
+    if (CoInitialized)
+        CoUninitialize();
+}
+
+TApplication::TApplication() : FNative(std::make_unique<TNative>()) {
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    FForms.clear();
+    FNative.reset();
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::Initialize() {
+    const INITCOMMONCONTROLSEX Controls{sizeof Controls, ICC_STANDARD_CLASSES};
+    InitCommonControlsEx(&Controls);
+    // The shell may answer ShellExecuteW through COM.
+    FNative->CoInitialized =
+        SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+    static const bool Registered = [] {
+        WNDCLASSEXW Class{};
+        Class.cbSize = sizeof Class;
+        Class.lpfnWndProc = ApplicationProc;
+        Class.hInstance = GetModuleHandleW(nullptr);
+        Class.lpszClassName = ApplicationClass;
+        return RegisterClassExW(&Class) != 0;
+    }();
+    // Seen at no size at all: the task bar lists it, the screen shows nothing of it.
+    FNative->Window =
+        CreateWindowExW(0, ApplicationClass, Wide(FTitle).c_str(),
+                        WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS,
+                        GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
+                        nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!Registered || !FNative->Window)
+        throw EPlatformError("cannot create windows on this desktop");
+    SetWindowLongPtrW(FNative->Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(FNative.get()));
+}
+
+void TApplication::SetTitle(std::string_view Title) {
+    FTitle = Title;
+    SetWindowTextW(FNative->Window, Wide(Title).c_str());
+}
+
+void TApplication::SetIcon(std::string_view Picture) {
+    const std::wstring Name = Wide(Picture);
+    const auto Load = [&](int Width, int Height) {
+        return static_cast<HICON>(
+            LoadImageW(GetModuleHandleW(nullptr), Name.c_str(), IMAGE_ICON, Width, Height, 0));
+    };
+    FNative->Icon = Load(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
+    FNative->SmallIcon = Load(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
+    if (!FNative->Icon || !FNative->SmallIcon)
+        std::fprintf(stderr, PROGRAM_ID ": the icon %.*s cannot be shown\n", int(Picture.size()),
+                     Picture.data());
+    SendMessageW(FNative->Window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(FNative->Icon));
+    SendMessageW(FNative->Window, WM_SETICON, ICON_SMALL,
+                 reinterpret_cast<LPARAM>(FNative->SmallIcon));
+}
+
+void TApplication::Adopt(std::unique_ptr<TForm> Form, const TFormDef& Definition) {
+    TForm& Adopted = *Form;
+    FForms.push_back(std::move(Form));
+    Adopted.Load(Definition);
+}
+
+std::vector<TForm*> TApplication::Forms() const {
+    std::vector<TForm*> Result;
+    for (const auto& Form : FForms)
+        Result.push_back(Form.get());
+    return Result;
+}
+
+TForm* TApplication::ActiveForm() const {
+    return FormOf(GetActiveWindow());
+}
+
+void TApplication::ShowMainForm() {
+    if (TForm* Main = MainForm())
+        Main->Show();
+}
+
+int TApplication::Run() {
+    ShowMainForm();
+    MSG Message;
+    while (!FTerminated && GetMessageW(&Message, nullptr, 0, 0) > 0)
+        Dispatch(Message);
+    return 0;
+}
+
+void TApplication::Terminate() {
+    FTerminated = true;
+    for (const auto& Form : FForms)
+        Form->Hide();
+    ShowWindow(FNative->Window, SW_HIDE);
+    PostMessageW(FNative->Window, WM_NULL, 0, 0); // wakes the event loop
+}
+
+void TApplication::ProcessMessages() {
+    MSG Message;
+    while (PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE))
+        if (Message.message != WM_QUIT)
+            Dispatch(Message);
+}
+
+void TApplication::Queue(std::function<void()> Action) {
+    FNative->Queued.push_back(std::move(Action));
+    PostMessageW(FNative->Window, RunQueued, 0, 0);
+}
+
+// The box stands over its own window, not over the active one: the window that was just shown
+// may not be active yet, and the one that is may have just been hidden.
+void TApplication::InformationBox(std::string_view Text, const TForm& Owner) {
+    MessageBoxW(NativeWindow(Owner), Wide(Text).c_str(), L"Information",
+                MB_OK | MB_ICONINFORMATION);
+}
+
+std::optional<TMessageBoxState> TApplication::ActiveMessageBox() const {
+    HWND Box = MessageBoxInFront();
+    if (!Box)
+        return std::nullopt;
+    TMessageBoxState State{WindowText(Box), {}, false, {}};
+    const HICON Information = LoadIconW(nullptr, IDI_INFORMATION);
+    for (HWND Child = GetWindow(Box, GW_CHILD); Child; Child = GetWindow(Child, GW_HWNDNEXT)) {
+        wchar_t Class[16];
+        GetClassNameW(Child, Class, 16);
+        const LONG_PTR Style = GetWindowLongPtrW(Child, GWL_STYLE);
+        if (_wcsicmp(Class, L"Button") == 0) {
+            std::string Caption = WindowText(Child);
+            std::erase(Caption, '&');
+            State.Buttons.push_back(std::move(Caption));
+        } else if (_wcsicmp(Class, L"Static") == 0 && (Style & SS_TYPEMASK) == SS_ICON) {
+            State.Information =
+                reinterpret_cast<HICON>(SendMessageW(Child, STM_GETICON, 0, 0)) == Information;
+        } else if (_wcsicmp(Class, L"Static") == 0) {
+            State.Text = WindowText(Child);
+        }
+    }
+    return State;
+}
+
+void TApplication::AnswerMessageBox() {
+    if (HWND Box = MessageBoxInFront())
+        SendMessageW(Box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                     reinterpret_cast<LPARAM>(GetDlgItem(Box, IDOK)));
+}
+
+bool TApplication::OpenDocument(std::string_view Address) {
+    const auto Result = reinterpret_cast<INT_PTR>(
+        ShellExecuteW(nullptr, L"open", Wide(Address).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+    return Result > 32;
+}
+
+HWND ApplicationWindow() {
+    return Application ? Application->Native().Window : nullptr;
+}
+
+HFONT FontFor(const TFontDef& Font) {
+    auto& Fonts = Application->Native().Fonts;
+    const auto Key = std::tuple(*Font.Name, *Font.Height, *Font.Bold, *Font.Underline);
+    auto Found = Fonts.find(Key);
+    if (Found == Fonts.end()) {
+        // A negative height asks for the character height, as the definitions give it. The
+        // Cyrillic character set: on a Western Windows the default would be a face of the same
+        // name without the Russian letters.
+        HFONT Created = CreateFontW(-*Font.Height, 0, 0, 0, *Font.Bold ? FW_BOLD : FW_NORMAL, FALSE,
+                                    *Font.Underline, FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS,
+                                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
+                                    DEFAULT_PITCH | FF_DONTCARE, Wide(*Font.Name).c_str());
+        Found = Fonts.emplace(Key, Created).first;
+    }
+    return Found->second;
+}
+
+HBRUSH BrushFor(TColor Color) {
+    auto& Brushes = Application->Native().Brushes;
+    const COLORREF Key = ToColorRef(Color);
+    auto Found = Brushes.find(Key);
+    if (Found == Brushes.end())
+        Found = Brushes.emplace(Key, CreateSolidBrush(Key)).first;
+    return Found->second;
+}
+
+std::span<const std::uint8_t> ResourceBytes(std::string_view Name) {
+    const HMODULE Module = GetModuleHandleW(nullptr);
+    HRSRC Resource = FindResourceW(Module, Wide(Name).c_str(), MAKEINTRESOURCEW(10)); // RT_RCDATA
+    HGLOBAL Loaded = Resource ? LoadResource(Module, Resource) : nullptr;
+    if (!Loaded)
+        return {};
+    return {static_cast<const std::uint8_t*>(LockResource(Loaded)),
+            SizeofResource(Module, Resource)};
+}
+
+const TPicture& LoadPicture(std::string_view Name) {
+    auto& Pictures = Application->Native().Pictures;
+    if (auto Found = Pictures.find(Name); Found != Pictures.end())
+        return *Found->second;
+
+    auto Picture = std::make_unique<TPicture>();
+    const std::span<const std::uint8_t> Bytes = ResourceBytes(Name);
+    std::string Error;
+    if (Bytes.empty()) {
+        Error = "it is not built into the program";
+    } else if (Name.ends_with(".jpg")) {
+        const TBitmap Bitmap = DecodeJpeg(Bytes, Error);
+        if (Error.empty()) {
+            Picture->Bitmap = ToDibSection(Bitmap);
+            Picture->Width = Bitmap.Width;
+            Picture->Height = Bitmap.Height;
+        }
+    } else if (const auto Image = LargestIconImage(Bytes)) {
+        Picture->Icon = CreateIconFromResourceEx(const_cast<BYTE*>(Image->Bytes.data()),
+                                                 DWORD(Image->Bytes.size()), TRUE, 0x00030000,
+                                                 Image->Size, Image->Size, LR_DEFAULTCOLOR);
+        Picture->Width = Picture->Height = Image->Size;
+    }
+    if (Error.empty() && Picture->Empty())
+        Error = "Windows cannot read it";
+    if (!Error.empty())
+        std::fprintf(stderr, PROGRAM_ID ": the picture %.*s cannot be shown: %s\n",
+                     int(Name.size()), Name.data(), Error.c_str());
+    return *Pictures.emplace(std::string(Name), std::move(Picture)).first->second;
+}
+
+} // namespace Platform

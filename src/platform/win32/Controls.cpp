@@ -1,0 +1,461 @@
+#include "Native.h"
+
+#include <commctrl.h>
+#include <uxtheme.h>
+#include <vssym32.h>
+
+#include <algorithm>
+
+namespace Platform {
+namespace {
+
+constexpr wchar_t PanelClass[] = L"Smekhoskop.Panel";
+
+LRESULT CALLBACK PanelProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
+    if (LRESULT Result; ControlMessage(Window, Message, WParam, LParam, Result))
+        return Result;
+    if (Message == WM_ERASEBKGND) {
+        RECT Client;
+        GetClientRect(Window, &Client);
+        FillRect(reinterpret_cast<HDC>(WParam), &Client, BackgroundOf(Window));
+        return 1;
+    }
+    return DefWindowProcW(Window, Message, WParam, LParam);
+}
+
+void RegisterPanelClass() {
+    [[maybe_unused]] static const ATOM Atom = [] {
+        WNDCLASSEXW Class{};
+        Class.cbSize = sizeof Class;
+        Class.lpfnWndProc = PanelProc;
+        Class.hInstance = GetModuleHandleW(nullptr);
+        Class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        Class.lpszClassName = PanelClass;
+        return RegisterClassExW(&Class);
+    }();
+}
+
+// The answers beside this one that a person can reach, in the window's tab order.
+std::vector<HWND> GroupOf(const TForm& Form, HWND Answer) {
+    std::vector<HWND> Group;
+    for (HWND Control : Form.Native().TabOrder)
+        if (GetParent(Control) == GetParent(Answer) &&
+            ControlOf(Control)->Kind() == TControlKind::RadioButton && IsWindowVisible(Control) &&
+            IsWindowEnabled(Control))
+            Group.push_back(Control);
+    return Group;
+}
+
+void Choose(HWND Answer) {
+    static_cast<TRadioButton*>(ControlOf(Answer))->SetChecked(true);
+}
+
+// The arrow keys move through the answers of one panel in their tab order, Up and Left
+// back, Down and Right on, round from the last to the first; a chosen answer goes along.
+void MoveAmongAnswers(TForm& Form, HWND Answer, int Step) {
+    const std::vector<HWND> Group = GroupOf(Form, Answer);
+    const auto Here = std::ranges::find(Group, Answer);
+    if (Group.size() < 2 || Here == Group.end())
+        return;
+    const std::ptrdiff_t Count = std::ssize(Group);
+    HWND Next = Group[((Here - Group.begin()) + Step + Count) % Count];
+    if (SendMessageW(Answer, BM_GETCHECK, 0, 0) == BST_CHECKED)
+        Choose(Next);
+    SetFocus(Next);
+}
+
+// The keyboard on the controls that take the focus: Tab, arrows among the answers, Enter.
+// Space is the controls' own.
+LRESULT CALLBACK KeyboardProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam, UINT_PTR,
+                              DWORD_PTR) {
+    TControl* Control = ControlOf(Window);
+    TForm* Form = FormOf(Window);
+    if (Control && Form && Message == WM_KEYDOWN) {
+        if (WParam == VK_TAB || (WParam >= VK_LEFT && WParam <= VK_DOWN))
+            SendMessageW(NativeWindow(*Form), WM_CHANGEUISTATE,
+                         MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
+        const bool Answer = Control->Kind() == TControlKind::RadioButton;
+        switch (WParam) {
+        case VK_TAB:
+            MoveFocus(*Form, Window, GetKeyState(VK_SHIFT) < 0 ? -1 : 1);
+            return 0;
+        case VK_UP:
+        case VK_LEFT:
+        case VK_DOWN:
+        case VK_RIGHT:
+            if (Answer)
+                MoveAmongAnswers(*Form, Window, WParam == VK_UP || WParam == VK_LEFT ? -1 : 1);
+            return 0;
+        case VK_RETURN:
+            if (Answer)
+                PressDefaultButton(*Form);
+            else
+                static_cast<TButtonControl*>(Control)->Click();
+            return 0;
+        default:
+            break;
+        }
+    }
+    return DefSubclassProc(Window, Message, WParam, LParam);
+}
+
+void DrawPicture(const TControl& Control, HDC Target, RECT Box) {
+    FillRect(Target, &Box, BackgroundOf(GetParent(NativeWindow(Control))));
+    const TPicture* Picture = Control.Native().Picture;
+    if (!Picture || Picture->Empty())
+        return;
+    const int BoxWidth = Box.right - Box.left, BoxHeight = Box.bottom - Box.top;
+    int Left = 0, Top = 0, Width = Picture->Width, Height = Picture->Height;
+    switch (*Control.Native().Definition.PictureLayout) {
+    case TPictureLayout::TopLeft:
+        break;
+    case TPictureLayout::Center:
+        Left = (BoxWidth - Width) / 2;
+        Top = (BoxHeight - Height) / 2;
+        break;
+    case TPictureLayout::Proportional:
+        if (Width > BoxWidth || Height > BoxHeight) {
+            const double Scale = std::min(double(BoxWidth) / Width, double(BoxHeight) / Height);
+            Width = std::max(1, int(Width * Scale));
+            Height = std::max(1, int(Height * Scale));
+        }
+        break;
+    }
+    if (Picture->Icon) {
+        DrawIconEx(Target, Left, Top, Picture->Icon, Width, Height, 0, nullptr, DI_NORMAL);
+        return;
+    }
+    HDC Source = CreateCompatibleDC(Target);
+    HGDIOBJ Previous = SelectObject(Source, Picture->Bitmap);
+    SetStretchBltMode(Target, HALFTONE);
+    StretchBlt(Target, Left, Top, Width, Height, Source, 0, 0, Picture->Width, Picture->Height,
+               SRCCOPY);
+    SelectObject(Source, Previous);
+    DeleteDC(Source);
+}
+
+// A button whose caption has a colour of its own: the button as the desktop draws it, then
+// the caption in its colour.
+void DrawColouredButton(const TControl& Control, const DRAWITEMSTRUCT& Item) {
+    const HWND Window = Item.hwndItem;
+    const HDC Target = Item.hDC;
+    RECT Box = Item.rcItem;
+    const bool Pressed = Item.itemState & ODS_SELECTED;
+    FillRect(Target, &Box, BackgroundOf(GetParent(Window)));
+    if (HTHEME Theme = OpenThemeData(Window, L"Button")) {
+        const int State = Pressed                           ? PBS_PRESSED
+                          : (Item.itemState & ODS_DISABLED) ? PBS_DISABLED
+                                                            : PBS_NORMAL;
+        DrawThemeBackground(Theme, Target, BP_PUSHBUTTON, State, &Box, nullptr);
+        CloseThemeData(Theme);
+    } else {
+        DrawFrameControl(Target, &Box, DFC_BUTTON, DFCS_BUTTONPUSH | (Pressed ? DFCS_PUSHED : 0));
+    }
+    if (Pressed)
+        OffsetRect(&Box, 1, 1);
+    const std::wstring Caption = Wide(Control.Caption());
+    const HGDIOBJ Previous = SelectObject(Target, Control.Native().Font);
+    SetBkMode(Target, TRANSPARENT);
+    SetTextColor(Target, ToColorRef(*Control.Native().Definition.Font.Color));
+    DrawTextW(Target, Caption.c_str(), int(Caption.size()), &Box,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+    SelectObject(Target, Previous);
+    if ((Item.itemState & ODS_FOCUS) && !(Item.itemState & ODS_NOFOCUSRECT)) {
+        RECT Focus = Item.rcItem;
+        InflateRect(&Focus, -4, -4);
+        DrawFocusRect(Target, &Focus);
+    }
+}
+
+HWND MakeWindow(const TControlDef& Definition, HWND Parent, int Id) {
+    const std::wstring Caption = Wide(*Definition.Caption);
+    const bool Center = *Definition.Alignment == TAlignment::Center;
+    DWORD Style = WS_CHILD | WS_CLIPSIBLINGS | (*Definition.Visible ? WS_VISIBLE : 0);
+    DWORD ExStyle = 0;
+    const wchar_t* Class = L"STATIC";
+    const wchar_t* Text = Caption.c_str();
+    switch (*Definition.Kind) {
+    case TControlKind::Panel:
+        RegisterPanelClass();
+        Class = PanelClass;
+        Style |= WS_CLIPCHILDREN;
+        ExStyle = WS_EX_CONTROLPARENT;
+        break;
+    case TControlKind::Label:
+    case TControlKind::StaticText:
+        Style |= SS_NOPREFIX | (Center                 ? SS_CENTER
+                                : *Definition.WordWrap ? SS_LEFT
+                                                       : SS_LEFTNOWORDWRAP);
+        break;
+    case TControlKind::Image:
+        // Screen readers name a picture by what it shows.
+        Style |= SS_OWNERDRAW;
+        Text = nullptr;
+        break;
+    case TControlKind::RadioButton:
+        Class = L"BUTTON";
+        Style |= WS_TABSTOP | BS_AUTORADIOBUTTON | BS_MULTILINE | BS_VCENTER;
+        break;
+    case TControlKind::BitBtn:
+        Class = L"BUTTON";
+        Style |= WS_TABSTOP | BS_OWNERDRAW;
+        break;
+    case TControlKind::Button:
+        Class = L"BUTTON";
+        Style |= WS_TABSTOP | (*Definition.Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        break;
+    }
+    const std::wstring Description = Wide(Definition.Description.value_or(std::string{}));
+    if (*Definition.Kind == TControlKind::Image)
+        Text = Description.c_str();
+    return CreateWindowExW(ExStyle, Class, Text, Style, *Definition.Left, *Definition.Top,
+                           *Definition.Width, *Definition.Height, Parent,
+                           reinterpret_cast<HMENU>(INT_PTR(Id)), GetModuleHandleW(nullptr),
+                           nullptr);
+}
+
+} // namespace
+
+TControl* ControlOf(HWND Window) {
+    if (!FormOf(Window) || GetAncestor(Window, GA_ROOT) == Window)
+        return nullptr;
+    return reinterpret_cast<TControl*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
+}
+
+HWND NativeWindow(const TControl& Control) {
+    return Control.Native().Window;
+}
+
+HBRUSH BackgroundOf(HWND Parent) {
+    for (HWND Window = Parent; Window; Window = GetParent(Window)) {
+        if (const TControl* Panel = ControlOf(Window)) {
+            if (const auto& Color = Panel->Native().Definition.Color)
+                return BrushFor(*Color);
+        } else if (const TForm* Form = FormOf(Window)) {
+            return Form->Native().Brush;
+        }
+    }
+    return GetSysColorBrush(COLOR_BTNFACE);
+}
+
+bool ControlMessage(HWND Parent, UINT Message, WPARAM WParam, LPARAM LParam, LRESULT& Result) {
+    switch (Message) {
+    case WM_COMMAND:
+        if (HIWORD(WParam) == BN_CLICKED)
+            if (TControl* Control = ControlOf(reinterpret_cast<HWND>(LParam));
+                Control && Control->Native().OnClick) {
+                // A copy: the handler may hide this very window.
+                const TNotifyEvent OnClick = Control->Native().OnClick;
+                OnClick(*Control);
+                Result = 0;
+                return true;
+            }
+        return false;
+    case WM_DRAWITEM: {
+        const auto& Item = *reinterpret_cast<const DRAWITEMSTRUCT*>(LParam);
+        const TControl* Control = ControlOf(Item.hwndItem);
+        if (!Control)
+            return false;
+        if (Control->Kind() == TControlKind::Image)
+            DrawPicture(*Control, Item.hDC, Item.rcItem);
+        else
+            DrawColouredButton(*Control, Item);
+        Result = TRUE;
+        return true;
+    }
+    // Texts in their font's colour on the colour of their panel or window.
+    case WM_CTLCOLORSTATIC:
+    case WM_CTLCOLORBTN: {
+        const TControl* Control = ControlOf(reinterpret_cast<HWND>(LParam));
+        if (!Control)
+            return false;
+        const HDC Target = reinterpret_cast<HDC>(WParam);
+        SetTextColor(Target, ToColorRef(*Control->Native().Definition.Font.Color));
+        SetBkMode(Target, TRANSPARENT);
+        Result = reinterpret_cast<LRESULT>(BackgroundOf(Parent));
+        return true;
+    }
+    default:
+        return false;
+    }
+}
+
+void MoveFocus(TForm& Form, HWND From, int Step) {
+    const std::vector<HWND>& Order = Form.Native().TabOrder;
+    if (Order.empty())
+        return;
+    const std::ptrdiff_t Count = std::ssize(Order);
+    const auto Here = std::ranges::find(Order, From);
+    // From the window itself, Tab starts at the first control and Shift+Tab at the last.
+    std::ptrdiff_t Index = Here == Order.end() ? (Step > 0 ? -1 : 0) : Here - Order.begin();
+    const std::vector<HWND> FromGroup =
+        Here != Order.end() && ControlOf(From)->Kind() == TControlKind::RadioButton
+            ? GroupOf(Form, From)
+            : std::vector<HWND>{};
+    for (std::ptrdiff_t Tried = 0; Tried < Count; ++Tried) {
+        Index = (Index + Step + Count) % Count;
+        HWND Candidate = Order[Index];
+        if (!IsWindowVisible(Candidate) || !IsWindowEnabled(Candidate) ||
+            std::ranges::find(FromGroup, Candidate) != FromGroup.end())
+            continue;
+        // A group of answers is one stop: its chosen answer, or its first.
+        if (ControlOf(Candidate)->Kind() == TControlKind::RadioButton) {
+            const std::vector<HWND> Group = GroupOf(Form, Candidate);
+            const auto Chosen = std::ranges::find_if(
+                Group, [](HWND A) { return SendMessageW(A, BM_GETCHECK, 0, 0) == BST_CHECKED; });
+            Candidate = Chosen != Group.end() ? *Chosen : Group.front();
+        }
+        SetFocus(Candidate);
+        return;
+    }
+}
+
+void FitToText(const TControl& Control) {
+    TControl::TNative& Native = Control.Native();
+    if (!Native.FitPending)
+        return;
+    Native.FitPending = false;
+    // Labels that wrap keep their width and grow in height; the others fit their text
+    // exactly, from their top-left corner.
+    const TControlDef& Definition = Native.Definition;
+    const std::wstring Text = Wide(*Definition.Caption);
+    RECT Box{0, 0, *Definition.Width, 0};
+    UINT Format = DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS;
+    Format |= *Definition.WordWrap ? DT_WORDBREAK : DT_SINGLELINE;
+    if (*Definition.Alignment == TAlignment::Center)
+        Format |= DT_CENTER;
+    HDC Screen = GetDC(Native.Window);
+    HGDIOBJ Previous = SelectObject(Screen, Native.Font);
+    DrawTextW(Screen, Text.c_str(), int(Text.size()), &Box, Format);
+    SelectObject(Screen, Previous);
+    ReleaseDC(Native.Window, Screen);
+    const int Width = *Definition.WordWrap ? *Definition.Width : int(Box.right);
+    SetWindowPos(Native.Window, nullptr, 0, 0, Width, Box.bottom,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+std::unique_ptr<TControl> CreateControl(const TControlDef& Definition, HWND Parent, int Id) {
+    auto Native = std::make_unique<TControl::TNative>();
+    Native->Window = MakeWindow(Definition, Parent, Id);
+    if (!Native->Window)
+        throw EPlatformError("cannot create the control " + Definition.Name);
+    Native->Definition = Definition;
+    Native->Font = FontFor(Definition.Font);
+    SendMessageW(Native->Window, WM_SETFONT, reinterpret_cast<WPARAM>(Native->Font), FALSE);
+    const TControlKind Kind = *Definition.Kind;
+    if (Definition.Picture) {
+        Native->Picture = &LoadPicture(*Definition.Picture);
+        if (*Definition.AutoSize && !Native->Picture->Empty())
+            SetWindowPos(Native->Window, nullptr, 0, 0, Native->Picture->Width,
+                         Native->Picture->Height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    }
+    Native->FitPending = Kind == TControlKind::Label && !Definition.Picture && *Definition.AutoSize;
+    if (Kind == TControlKind::RadioButton || Kind == TControlKind::BitBtn ||
+        Kind == TControlKind::Button)
+        SetWindowSubclass(Native->Window, KeyboardProc, 1, 0);
+    // The desktop's visual style would draw an answer's text in its own colour.
+    if (Kind == TControlKind::RadioButton)
+        SetWindowTheme(Native->Window, L"", L"");
+
+    std::unique_ptr<TControl> Control;
+    switch (Kind) {
+    case TControlKind::Panel:
+        Control = std::make_unique<TPanel>(Definition.Name, Kind, std::move(Native));
+        break;
+    case TControlKind::Label:
+        Control = std::make_unique<TLabel>(Definition.Name, Kind, std::move(Native));
+        break;
+    case TControlKind::StaticText:
+        Control = std::make_unique<TStaticText>(Definition.Name, Kind, std::move(Native));
+        break;
+    case TControlKind::Image:
+        Control = std::make_unique<TImage>(Definition.Name, Kind, std::move(Native));
+        break;
+    case TControlKind::RadioButton:
+        Control = std::make_unique<TRadioButton>(Definition.Name, Kind, std::move(Native));
+        break;
+    case TControlKind::BitBtn:
+        Control = std::make_unique<TBitBtn>(Definition.Name, Kind, std::move(Native));
+        break;
+    case TControlKind::Button:
+        Control = std::make_unique<TButton>(Definition.Name, Kind, std::move(Native));
+        break;
+    }
+    SetWindowLongPtrW(NativeWindow(*Control), GWLP_USERDATA,
+                      reinterpret_cast<LONG_PTR>(Control.get()));
+    return Control;
+}
+
+TControl::TControl(std::string Name, TControlKind Kind, std::unique_ptr<TNative> Native)
+    : TComponent(std::move(Name)), FKind(Kind), FNative(std::move(Native)) {}
+
+TControl::~TControl() = default;
+
+bool TControl::Visible() const {
+    return GetWindowLongPtrW(FNative->Window, GWL_STYLE) & WS_VISIBLE;
+}
+
+void TControl::SetVisible(bool Visible) {
+    ShowWindow(FNative->Window, Visible ? SW_SHOWNA : SW_HIDE);
+}
+
+bool TControl::Showing() const {
+    return IsWindowVisible(FNative->Window);
+}
+
+TRect TControl::BoundsRect() const {
+    FitToText(*this);
+    RECT Box;
+    GetWindowRect(FNative->Window, &Box);
+    MapWindowPoints(HWND_DESKTOP, GetParent(FNative->Window), reinterpret_cast<POINT*>(&Box), 2);
+    return {int(Box.left), int(Box.top), int(Box.right - Box.left), int(Box.bottom - Box.top)};
+}
+
+std::string TControl::Caption() const {
+    if (FKind == TControlKind::Panel || FKind == TControlKind::Image)
+        return {};
+    return WindowText(FNative->Window);
+}
+
+bool TControl::Focused() const {
+    return GetFocus() == FNative->Window;
+}
+
+void TControl::SetFocus() {
+    ::SetFocus(FNative->Window);
+}
+
+bool TImage::HasPicture() const {
+    const TPicture* Picture = Native().Picture;
+    return Picture && !Picture->Empty();
+}
+
+bool TRadioButton::Checked() const {
+    return SendMessageW(NativeWindow(*this), BM_GETCHECK, 0, 0) == BST_CHECKED;
+}
+
+// The answers of a panel are one group: choosing one clears the others.
+void TRadioButton::SetChecked(bool Checked) {
+    const HWND Window = NativeWindow(*this);
+    if (Checked)
+        for (HWND Sibling = GetWindow(GetParent(Window), GW_CHILD); Sibling;
+             Sibling = GetWindow(Sibling, GW_HWNDNEXT))
+            if (const TControl* Other = ControlOf(Sibling);
+                Other && Sibling != Window && Other->Kind() == TControlKind::RadioButton)
+                SendMessageW(Sibling, BM_SETCHECK, BST_UNCHECKED, 0);
+    SendMessageW(Window, BM_SETCHECK, Checked ? BST_CHECKED : BST_UNCHECKED, 0);
+}
+
+// As a click would: the button tells its parent it was clicked, and the handler runs at once.
+void TButtonControl::Click() {
+    const HWND Window = NativeWindow(*this);
+    if (IsWindowEnabled(Window))
+        SendMessageW(GetParent(Window), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(Window), BN_CLICKED),
+                     reinterpret_cast<LPARAM>(Window));
+}
+
+bool TButton::Default() const {
+    return *Native().Definition.Default;
+}
+
+} // namespace Platform

@@ -1,0 +1,270 @@
+#include "Native.h"
+
+#include <algorithm>
+
+namespace Platform {
+namespace {
+
+constexpr wchar_t FormClass[] = L"Smekhoskop.Form";
+
+// Tab order goes by TabOrder within each parent, and into a panel where the panel stands.
+void AppendInTabOrder(const TForm& Form, const std::vector<TControlDef>& Definitions,
+                      const std::string& Parent, std::vector<HWND>& Order) {
+    std::vector<const TControlDef*> Children;
+    for (const TControlDef& Definition : Definitions)
+        if (*Definition.Parent == Parent && *Definition.TabOrder >= 0)
+            Children.push_back(&Definition);
+    std::ranges::stable_sort(Children, {}, [](const TControlDef* D) { return *D->TabOrder; });
+    for (const TControlDef* Child : Children) {
+        switch (*Child->Kind) {
+        case TControlKind::Panel:
+            AppendInTabOrder(Form, Definitions, Child->Name, Order);
+            break;
+        case TControlKind::RadioButton:
+        case TControlKind::BitBtn:
+        case TControlKind::Button:
+            Order.push_back(NativeWindow(*Form.FindControl(Child->Name)));
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+bool Within(HWND Window, HWND Ancestor) {
+    return Window && (Window == Ancestor || IsChild(Ancestor, Window));
+}
+
+LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
+    TForm* Form = FormOf(Window);
+    if (!Form)
+        return DefWindowProcW(Window, Message, WParam, LParam);
+    TForm::TNative& Native = Form->Native();
+    if (LRESULT Result; ControlMessage(Window, Message, WParam, LParam, Result))
+        return Result;
+    switch (Message) {
+    case WM_ERASEBKGND: {
+        RECT Client;
+        GetClientRect(Window, &Client);
+        FillRect(reinterpret_cast<HDC>(WParam), &Client, Native.Brush);
+        return 1;
+    }
+    // The close box, Alt+F4 and the system menu's Close.
+    case WM_CLOSE:
+        Native.OnCloseBox();
+        return 0;
+    // The focus goes back to where it was when the window was last left, or to the first
+    // control that takes it.
+    case WM_ACTIVATE:
+        if (LOWORD(WParam) == WA_INACTIVE) {
+            if (HWND Focus = GetFocus(); Within(Focus, Window))
+                Native.LastFocus = Focus;
+        } else if (!HIWORD(WParam)) {
+            HWND Focus = Native.LastFocus ? Native.LastFocus : Native.ActiveControl;
+            if (!Focus || !IsWindowVisible(Focus))
+                Focus = Native.TabOrder.empty() ? Window : Native.TabOrder.front();
+            SetFocus(Focus);
+        }
+        return 0;
+    case WM_KEYDOWN:
+        if (WParam == VK_RETURN)
+            PressDefaultButton(*Form);
+        else if (WParam == VK_TAB)
+            MoveFocus(*Form, Window, GetKeyState(VK_SHIFT) < 0 ? -1 : 1);
+        return 0;
+    default:
+        return DefWindowProcW(Window, Message, WParam, LParam);
+    }
+}
+
+ATOM FormClassAtom() {
+    static const ATOM Atom = [] {
+        WNDCLASSEXW Class{};
+        Class.cbSize = sizeof Class;
+        Class.lpfnWndProc = FormProc;
+        Class.hInstance = GetModuleHandleW(nullptr);
+        Class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        Class.lpszClassName = FormClass;
+        return RegisterClassExW(&Class);
+    }();
+    return Atom;
+}
+
+} // namespace
+
+HWND NativeWindow(const TForm& Form) {
+    return Form.Native().Window;
+}
+
+TForm* FormOf(HWND Window) {
+    HWND Root = Window ? GetAncestor(Window, GA_ROOT) : nullptr;
+    if (!Root || GetClassLongPtrW(Root, GCW_ATOM) != FormClassAtom())
+        return nullptr;
+    return reinterpret_cast<TForm*>(GetWindowLongPtrW(Root, GWLP_USERDATA));
+}
+
+TForm::TForm() : TComponent({}), FNative(std::make_unique<TNative>()) {}
+
+TForm::~TForm() {
+    // The controls go with the window; from here on its messages concern no window of ours.
+    if (FNative->Window) {
+        SetWindowLongPtrW(FNative->Window, GWLP_USERDATA, 0);
+        DestroyWindow(FNative->Window);
+    }
+}
+
+TNotifyEvent TForm::MethodAddress(std::string_view) {
+    return nullptr;
+}
+
+TNotifyEvent TForm::Handler(const std::optional<std::string>& Name) {
+    if (!Name)
+        return nullptr;
+    TNotifyEvent Found = MethodAddress(*Name);
+    if (!Found)
+        throw EDefinitionError(FClassName + " has no handler " + *Name);
+    return Found;
+}
+
+void TForm::Load(const TFormDef& Definition) {
+    const TFormDef Form = Resolve(Definition);
+    FClassName = Form.ClassName;
+    // Instances are named after their class: TForm3 is Form3, TAboutBox is AboutBox.
+    SetName(FClassName.substr(FClassName.starts_with('T') ? 1 : 0));
+
+    // A tool window: a thin caption with only the close box, and a fixed size.
+    const bool ToolWindow = *Form.BorderStyle == TBorderStyle::ToolWindow;
+    const DWORD Style = WS_CLIPCHILDREN | (ToolWindow ? WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU
+                                                      : WS_OVERLAPPEDWINDOW);
+    const DWORD ExStyle = ToolWindow ? WS_EX_TOOLWINDOW : 0;
+    RECT Frame{0, 0, *Form.ClientWidth, *Form.ClientHeight};
+    AdjustWindowRectEx(&Frame, Style, FALSE, ExStyle);
+    if (!FormClassAtom())
+        throw EPlatformError("cannot create windows on this desktop");
+    // Every window belongs to the application window, the one the task bar shows.
+    FNative->Window =
+        CreateWindowExW(ExStyle, FormClass, Wide(*Form.Caption).c_str(), Style, CW_USEDEFAULT,
+                        CW_USEDEFAULT, Frame.right - Frame.left, Frame.bottom - Frame.top,
+                        ApplicationWindow(), nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!FNative->Window)
+        throw EPlatformError("cannot create windows on this desktop");
+    SetWindowLongPtrW(FNative->Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    FNative->Brush = BrushFor(*Form.Color);
+    FNative->Position = *Form.Position;
+
+    int Id = 1;
+    for (const TControlDef& Control : Form.Controls) {
+        HWND Parent = FNative->Window;
+        if (!Control.Parent->empty())
+            Parent = NativeWindow(*FindControl(*Control.Parent));
+        FControls.push_back(CreateControl(Control, Parent, Id++));
+        if (*Control.Default)
+            FNative->DefaultButton = NativeWindow(*FControls.back());
+    }
+    // What is made later lies on top, where controls overlap.
+    for (const auto& Control : FControls)
+        SetWindowPos(NativeWindow(*Control), HWND_TOP, 0, 0, 0, 0,
+                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    for (const TControlDef& Control : Form.Controls)
+        if (TNotifyEvent OnClick = Handler(Control.OnClick)) {
+            TControl& Clicked = *FindControl(Control.Name);
+            if (Clicked.Kind() == TControlKind::Panel || Clicked.Kind() == TControlKind::Label ||
+                Clicked.Kind() == TControlKind::StaticText || Clicked.Kind() == TControlKind::Image)
+                throw EDefinitionError(Control.Name + " cannot be clicked");
+            Clicked.Native().OnClick = std::move(OnClick);
+        }
+
+    AppendInTabOrder(*this, Form.Controls, {}, FNative->TabOrder);
+    // As in any dialog: no focus rectangle until the keyboard is used.
+    SendMessageW(FNative->Window, WM_CHANGEUISTATE,
+                 MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
+
+    if (Form.ActiveControl) {
+        const TControl* Active = FindControl(*Form.ActiveControl);
+        if (!Active)
+            throw EDefinitionError(FClassName + " has no control " + *Form.ActiveControl +
+                                   " to focus");
+        FNative->ActiveControl = NativeWindow(*Active);
+    }
+    FNative->OnShow = Handler(Form.OnShow);
+    if (TNotifyEvent OnCloseBox = Handler(Form.OnCloseBox))
+        FNative->OnCloseBox = [this, OnCloseBox] { OnCloseBox(*this); };
+    else
+        FNative->OnCloseBox = [this] { Close(); };
+    BindControls();
+}
+
+std::string TForm::Caption() const {
+    return WindowText(FNative->Window);
+}
+
+bool TForm::Visible() const {
+    return IsWindowVisible(FNative->Window);
+}
+
+TRect TForm::BoundsRect() const {
+    RECT Client;
+    GetClientRect(FNative->Window, &Client);
+    POINT Origin{0, 0};
+    ClientToScreen(FNative->Window, &Origin);
+    return {int(Origin.x), int(Origin.y), int(Client.right), int(Client.bottom)};
+}
+
+void TForm::Show() {
+    const HWND Window = FNative->Window;
+    if (!IsWindowVisible(Window)) {
+        if (!FNative->Placed) {
+            // The desktop is every monitor together; the screen is the main one, without
+            // the task bar.
+            RECT Area{};
+            if (FNative->Position == TPosition::DesktopCenter)
+                Area = {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                        GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                        GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+            else
+                SystemParametersInfoW(SPI_GETWORKAREA, 0, &Area, 0);
+            RECT Frame;
+            GetWindowRect(Window, &Frame);
+            const int Width = Frame.right - Frame.left, Height = Frame.bottom - Frame.top;
+            SetWindowPos(Window, nullptr, Area.left + (Area.right - Area.left - Width) / 2,
+                         Area.top + (Area.bottom - Area.top - Height) / 2, 0, 0,
+                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+            FNative->Placed = true;
+        }
+        for (const auto& Control : FControls)
+            FitToText(*Control);
+        if (FNative->OnShow)
+            FNative->OnShow(*this);
+        if (HWND Owner = ApplicationWindow(); !IsWindowVisible(Owner))
+            ShowWindow(Owner, SW_SHOWNOACTIVATE);
+        FNative->LastFocus = FNative->ActiveControl;
+        ShowWindow(Window, SW_SHOW);
+    } else {
+        SetWindowPos(Window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    }
+    SetForegroundWindow(Window);
+    SetActiveWindow(Window);
+}
+
+void TForm::Hide() {
+    ShowWindow(FNative->Window, SW_HIDE);
+}
+
+void TForm::Close() {
+    if (Application && Application->MainForm() == this)
+        Application->Terminate();
+    else
+        Hide();
+}
+
+TControl* TForm::FindControl(std::string_view Name) const {
+    auto Found = std::ranges::find(FControls, Name, &TControl::Name);
+    return Found == FControls.end() ? nullptr : Found->get();
+}
+
+void PressDefaultButton(TForm& Form) {
+    if (HWND Button = Form.Native().DefaultButton; Button && IsWindowVisible(Button))
+        static_cast<TButtonControl*>(ControlOf(Button))->Click();
+}
+
+} // namespace Platform

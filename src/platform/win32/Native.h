@@ -1,0 +1,111 @@
+#pragma once
+
+// The Windows side of the platform layer. Only the layer's implementation and the tests of
+// the Windows implementation include this header. Texts are UTF-8 everywhere else and
+// UTF-16 only here, at the Windows API.
+
+#include "../Forms.h"
+
+#include <windows.h>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <span>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace Platform {
+
+std::wstring Wide(std::string_view Text);
+std::string Utf8(std::wstring_view Text);
+std::string WindowText(HWND Window);
+
+// A picture built into the program, decoded once and shared by every control showing it.
+struct TPicture {
+    HBITMAP Bitmap = nullptr; // a JPEG, as a 32-bit top-down DIB section
+    HICON Icon = nullptr;     // an icon file, at the size of its largest image
+    int Width = 0;
+    int Height = 0;
+    TPicture() = default;
+    TPicture(const TPicture&) = delete;
+    TPicture& operator=(const TPicture&) = delete;
+    ~TPicture();
+    bool Empty() const { return !Bitmap && !Icon; }
+};
+
+struct TControl::TNative {
+    HWND Window = nullptr;  // owned by its parent window
+    TControlDef Definition; // resolved: every setting filled in
+    HFONT Font = nullptr;
+    const TPicture* Picture = nullptr;
+    TNotifyEvent OnClick;
+    // A label that sizes itself to its text is measured when its window is first shown, or
+    // when its box is asked for: most windows wait hidden.
+    bool FitPending = false;
+};
+
+struct TForm::TNative {
+    HWND Window = nullptr;
+    HBRUSH Brush = nullptr;
+    TNotifyEvent OnShow;
+    std::function<void()> OnCloseBox;
+    HWND ActiveControl = nullptr;
+    HWND DefaultButton = nullptr;
+    // The controls that take the focus, in the window's tab order.
+    std::vector<HWND> TabOrder;
+    // Where the focus was when the window last lost it, to give it back on return.
+    HWND LastFocus = nullptr;
+    TPosition Position = TPosition::DesktopCenter;
+    bool Placed = false;
+};
+
+struct TApplication::TNative {
+    // The application window: never seen, it carries the title and the icon for the task
+    // bar and owns every window of the program.
+    HWND Window = nullptr;
+    HICON Icon = nullptr;
+    HICON SmallIcon = nullptr;
+    std::deque<std::function<void()>> Queued;
+    std::map<std::string, std::unique_ptr<TPicture>, std::less<>> Pictures;
+    std::map<std::tuple<std::string, int, bool, bool>, HFONT> Fonts;
+    std::map<COLORREF, HBRUSH> Brushes;
+    bool CoInitialized = false;
+    ~TNative();
+};
+
+inline COLORREF ToColorRef(TColor Color) {
+    return RGB(Color.Red, Color.Green, Color.Blue);
+}
+
+HWND NativeWindow(const TControl& Control);
+HWND NativeWindow(const TForm& Form);
+HWND ApplicationWindow();
+// The program's window that Window is, or is a control of; null for any other window.
+TForm* FormOf(HWND Window);
+TControl* ControlOf(HWND Window);
+
+HFONT FontFor(const TFontDef& Font);
+HBRUSH BrushFor(TColor Color);
+// The brush a control's background is painted with: its panel's colour or its window's.
+HBRUSH BackgroundOf(HWND Parent);
+// A picture built into the program; an empty one, after a warning on stderr, when it cannot
+// be decoded.
+const TPicture& LoadPicture(std::string_view Name);
+// The bytes of a resource built into the program; empty when there is none.
+std::span<const std::uint8_t> ResourceBytes(std::string_view Name);
+
+// Sizes a self-sizing label to its text if that is still to be done.
+void FitToText(const TControl& Control);
+
+std::unique_ptr<TControl> CreateControl(const TControlDef& Definition, HWND Parent, int Id);
+// The messages a window or panel gets from its controls: clicks, drawing, colours.
+bool ControlMessage(HWND Parent, UINT Message, WPARAM WParam, LPARAM LParam, LRESULT& Result);
+
+// Keyboard moves within a window.
+void MoveFocus(TForm& Form, HWND From, int Step);
+void PressDefaultButton(TForm& Form);
+
+} // namespace Platform

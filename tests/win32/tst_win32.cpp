@@ -1,0 +1,523 @@
+// What only the Windows side shows, through real window messages: clicks, keys, the close box,
+// the modal reminder box, the browser, the windows as they paint, and the task bar.
+
+#include "Capture.h"
+#include "Program.h"
+#include "platform/Jpeg.h"
+#include "platform/win32/Native.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <thread>
+
+using namespace Platform;
+using testing::ElementsAre;
+
+namespace {
+
+HWND Handle(const TForm& Form, std::string_view Control) {
+    return NativeWindow(*Form.FindControl(Control));
+}
+
+// Where a control lies in its window's client area.
+RECT InWindow(const TForm& Form, std::string_view Control) {
+    RECT Box;
+    GetWindowRect(Handle(Form, Control), &Box);
+    MapWindowPoints(HWND_DESKTOP, NativeWindow(Form), reinterpret_cast<POINT*>(&Box), 2);
+    return Box;
+}
+
+std::uint32_t Rgb(TColor Color) {
+    return std::uint32_t(Color.Red) << 16 | std::uint32_t(Color.Green) << 8 | Color.Blue;
+}
+
+int PixelsOf(const TCapture& Shot, RECT Box, TColor Color) {
+    int Count = 0;
+    for (int Y = Box.top; Y < Box.bottom; ++Y)
+        for (int X = Box.left; X < Box.right; ++X)
+            Count += Shot.At(X, Y) == Rgb(Color);
+    return Count;
+}
+
+// How many pixels of Picture, placed at the top left of Box in Shot and cut to the box, differ
+// from it.
+int DifferingPixels(const TCapture& Shot, RECT Box, std::string_view Picture) {
+    std::string Error;
+    const TBitmap Bitmap = DecodeJpeg(ResourceBytes(Picture), Error);
+    EXPECT_EQ(Error, "") << Picture;
+    int Differing = 0;
+    for (int Y = 0; Y < std::min<int>(Bitmap.Height, Box.bottom - Box.top); ++Y)
+        for (int X = 0; X < std::min<int>(Bitmap.Width, Box.right - Box.left); ++X)
+            Differing += Shot.At(Box.left + X, Box.top + Y) !=
+                         (Bitmap.Pixels[std::size_t(Y) * Bitmap.Width + X] & 0xFFFFFF);
+    return Bitmap.Width > 0 ? Differing : -1;
+}
+
+struct TKey {
+    UINT Code;
+    bool Shift = false;
+};
+
+class Win32 : public testing::Test {
+protected:
+    void SetUp() override {
+        App.ShowMainForm();
+        App.ProcessMessages();
+    }
+
+    // A key pressed and let go on the control with the focus, as the keyboard sends it.
+    void Type(TKey Key) {
+        BYTE State[256];
+        GetKeyboardState(State);
+        State[VK_SHIFT] = Key.Shift ? 0x80 : 0;
+        SetKeyboardState(State);
+        const HWND Focus = GetFocus();
+        PostMessageW(Focus, WM_KEYDOWN, Key.Code, 1);
+        PostMessageW(Focus, WM_KEYUP, Key.Code, LPARAM(0xC0000001));
+        App.ProcessMessages();
+        State[VK_SHIFT] = 0;
+        SetKeyboardState(State);
+    }
+
+    // A click of the left mouse button at X, Y in the control.
+    void Click(HWND Control, int X, int Y) {
+        PostMessageW(Control, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(X, Y));
+        PostMessageW(Control, WM_LBUTTONUP, 0, MAKELPARAM(X, Y));
+    }
+
+    std::string FocusName() const {
+        const TControl* Focus = ControlOf(GetFocus());
+        return Focus ? Focus->Name() : "(none)";
+    }
+
+    TProgram Program;
+    TApplication& App = Program.Application;
+};
+
+TEST_F(Win32, TheTaskBarListsOneWindowNamedAfterTheProgramWithItsIcon) {
+    std::vector<HWND> Listed; // what the task bar shows: visible, unowned, no tool windows
+    EnumWindows(
+        [](HWND Window, LPARAM Into) -> BOOL {
+            DWORD Process = 0;
+            GetWindowThreadProcessId(Window, &Process);
+            if (Process == GetCurrentProcessId() && IsWindowVisible(Window) &&
+                !GetWindow(Window, GW_OWNER) &&
+                !(GetWindowLongPtrW(Window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW))
+                reinterpret_cast<std::vector<HWND>*>(Into)->push_back(Window);
+            return TRUE;
+        },
+        reinterpret_cast<LPARAM>(&Listed));
+    ASSERT_EQ(Listed.size(), 1u);
+    const HWND TaskBar = Listed.front();
+    EXPECT_EQ(WindowText(TaskBar), "Смехоскоп");
+    RECT Box;
+    GetWindowRect(TaskBar, &Box);
+    EXPECT_TRUE(IsRectEmpty(&Box)) << "it shows nothing on the screen";
+    for (const TForm* Form : App.Forms())
+        EXPECT_EQ(GetWindow(NativeWindow(*Form), GW_OWNER), TaskBar) << Form->Name();
+
+    // The smiley: yellow in the middle of its 32-pixel image.
+    const auto Icon = reinterpret_cast<HICON>(SendMessageW(TaskBar, WM_GETICON, ICON_BIG, 0));
+    ASSERT_TRUE(Icon);
+    HDC Memory = CreateCompatibleDC(nullptr);
+    BITMAPINFO Info{};
+    Info.bmiHeader = {sizeof Info.bmiHeader, 32, -32, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* Bits = nullptr;
+    HBITMAP Section = CreateDIBSection(Memory, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
+    SelectObject(Memory, Section);
+    DrawIconEx(Memory, 0, 0, Icon, 32, 32, 0, nullptr, DI_NORMAL);
+    GdiFlush();
+    EXPECT_EQ(static_cast<const std::uint32_t*>(Bits)[16 * 32 + 16] & 0xFFFFFF, 0xFEE255u);
+    DeleteDC(Memory);
+    DeleteObject(Section);
+    EXPECT_TRUE(SendMessageW(TaskBar, WM_GETICON, ICON_SMALL, 0));
+}
+
+// The resources this test shares with the program: the version record, the smiley as the only
+// icon (the one the shell shows for the program), the manifest asking for the common controls
+// of the current look.
+TEST(Resources, DeclareTheVersionTheIconAndTheCommonControls) {
+    wchar_t Path[MAX_PATH];
+    GetModuleFileNameW(nullptr, Path, MAX_PATH);
+    std::vector<char> Record(GetFileVersionInfoSizeW(Path, nullptr));
+    ASSERT_FALSE(Record.empty());
+    ASSERT_TRUE(GetFileVersionInfoW(Path, 0, DWORD(Record.size()), Record.data()));
+    VS_FIXEDFILEINFO* Fixed = nullptr;
+    UINT Size = 0;
+    ASSERT_TRUE(VerQueryValueW(Record.data(), L"\\", reinterpret_cast<void**>(&Fixed), &Size));
+    EXPECT_EQ(Fixed->dwFileVersionMS, 0x00010000u);
+    EXPECT_EQ(Fixed->dwFileVersionLS, 0u);
+
+    std::vector<std::wstring> Icons;
+    EnumResourceNamesW(
+        nullptr, MAKEINTRESOURCEW(14), // RT_GROUP_ICON
+        [](HMODULE, LPCWSTR, LPWSTR Name, LONG_PTR Into) -> BOOL {
+            reinterpret_cast<std::vector<std::wstring>*>(Into)->push_back(
+                IS_INTRESOURCE(Name) ? L"#" : Name);
+            return TRUE;
+        },
+        reinterpret_cast<LONG_PTR>(&Icons));
+    EXPECT_THAT(Icons, ElementsAre(L"SMEKHOSKOP.ICO"));
+
+    // The controls come from the side-by-side assembly of version 6, not the old library.
+    wchar_t Controls[MAX_PATH];
+    GetModuleFileNameW(GetModuleHandleW(L"comctl32.dll"), Controls, MAX_PATH);
+    std::string Library = Utf8(Controls);
+    std::ranges::transform(Library, Library.begin(), [](char C) { return char(std::tolower(C)); });
+    EXPECT_THAT(Library,
+                testing::HasSubstr("microsoft.windows.common-controls_6595b64144ccf1df_6.0."));
+}
+
+// The task bar's button activates the application window, and its menu's Close closes it.
+TEST_F(Win32, TheTaskBarButtonBringsTheWindowInFrontAndItsCloseEndsTheProgram) {
+    AboutBox->Show();
+    App.ProcessMessages();
+    SetForegroundWindow(ApplicationWindow());
+    App.ProcessMessages();
+    EXPECT_EQ(App.ActiveForm(), AboutBox);
+    PostMessageW(ApplicationWindow(), WM_SYSCOMMAND, SC_CLOSE, 0);
+    App.ProcessMessages();
+    EXPECT_TRUE(App.Terminated());
+    EXPECT_TRUE(VisibleForms(App).empty());
+    EXPECT_FALSE(IsWindowVisible(ApplicationWindow()));
+}
+
+TEST_F(Win32, WindowsHaveAThinCaptionWithOnlyTheCloseBoxAFixedSizeAndStandCentred) {
+    AboutBox->Show();
+    RECT Desktop{GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
+                 GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
+                 GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
+    RECT WorkArea;
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &WorkArea, 0);
+    const std::tuple<TForm*, SIZE, RECT> Windows[] = {{Form1, {636, 465}, Desktop},
+                                                      {AboutBox, {307, 525}, WorkArea}};
+    for (const auto& [Form, Size, Area] : Windows) {
+        const HWND Window = NativeWindow(*Form);
+        const LONG_PTR Style = GetWindowLongPtrW(Window, GWL_STYLE);
+        EXPECT_TRUE(Style & WS_SYSMENU) << Form->Name();
+        EXPECT_FALSE(Style & (WS_MINIMIZEBOX | WS_MAXIMIZEBOX | WS_THICKFRAME)) << Form->Name();
+        EXPECT_TRUE(GetWindowLongPtrW(Window, GWL_EXSTYLE) & WS_EX_TOOLWINDOW) << Form->Name();
+        RECT Client, Frame;
+        GetClientRect(Window, &Client);
+        GetWindowRect(Window, &Frame);
+        EXPECT_EQ(Client.right, Size.cx) << Form->Name();
+        EXPECT_EQ(Client.bottom, Size.cy) << Form->Name();
+        EXPECT_NEAR(Frame.left + Frame.right, Area.left + Area.right, 1) << Form->Name();
+        EXPECT_NEAR(Frame.top + Frame.bottom, Area.top + Area.bottom, 1) << Form->Name();
+    }
+}
+
+TEST_F(Win32, MouseClicksAndBmClickChooseAnswersAndPressButtons) {
+    const RECT Answer = InWindow(*Form1, "RadioButton2");
+    // Anywhere in the answer's box, far right of its text too.
+    Click(Form1->RadioButton2->Native().Window, Answer.right - Answer.left - 3,
+          (Answer.bottom - Answer.top) / 2);
+    App.ProcessMessages();
+    EXPECT_TRUE(Form1->RadioButton2->Checked());
+    SendMessageW(Handle(*Form1, "RadioButton1"), BM_CLICK, 0, 0);
+    EXPECT_TRUE(Form1->RadioButton1->Checked());
+    EXPECT_FALSE(Form1->RadioButton2->Checked());
+
+    Click(Handle(*Form1, "BitBtn3"), 5, 5);
+    App.ProcessMessages();
+    EXPECT_THAT(VisibleForms(App), ElementsAre(Form3));
+    EXPECT_EQ(Score, 3);
+    SendMessageW(Handle(*Form3, "BitBtn1"), BM_CLICK, 0, 0);
+    EXPECT_THAT(VisibleForms(App), ElementsAre(AboutBox, Form3));
+    Click(Handle(*AboutBox, "OKButton"), 5, 5);
+    App.ProcessMessages();
+    EXPECT_THAT(VisibleForms(App), ElementsAre(Form3));
+}
+
+TEST_F(Win32, AHurriedDoubleClickOnNextCountsOnce) {
+    SendMessageW(Handle(*Form1, "RadioButton1"), BM_CLICK, 0, 0);
+    Click(Handle(*Form1, "BitBtn3"), 5, 5);
+    Click(Handle(*Form1, "BitBtn3"), 5, 5); // already on its way as the window goes
+    App.ProcessMessages();
+    EXPECT_THAT(VisibleForms(App), ElementsAre(Form3));
+    EXPECT_EQ(Score, 3);
+    EXPECT_FALSE(App.ActiveMessageBox());
+}
+
+TEST_F(Win32, TabAndShiftTabGoRoundEachWindowInItsTabOrder) {
+    const std::pair<TForm*, std::vector<std::string>> Windows[] = {
+        {Form1, {"RadioButton1", "BitBtn1", "BitBtn2", "BitBtn3"}},
+        {AboutBox, {"OKButton", "BitBtn1"}}};
+    for (const auto& [Form, Order] : Windows) {
+        Form->Show();
+        App.ProcessMessages();
+        std::vector<std::string> Forward{FocusName()}, Backward{FocusName()};
+        for (std::size_t Step = 0; Step < Order.size(); ++Step) {
+            Type({VK_TAB});
+            Forward.push_back(FocusName());
+        }
+        for (std::size_t Step = 0; Step < Order.size(); ++Step) {
+            Type({VK_TAB, true});
+            Backward.insert(Backward.begin(), FocusName());
+        }
+        std::vector<std::string> Round = Order;
+        Round.push_back(Order.front());
+        EXPECT_EQ(Forward, Round) << Form->Name();
+        EXPECT_EQ(Backward, Round) << Form->Name();
+    }
+}
+
+// A screen reader names a standard control by its window text: a picture by what it shows.
+TEST_F(Win32, PicturesAreNamedByWhatTheyShow) {
+    const std::tuple<TForm*, const char*, const char*> Pictures[] = {
+        {Form1, "Image1", "Клоун с зелёным зонтиком"},
+        {Form11, "Image6", "Стрелка над четвёртым, смеющимся лицом"},
+        {AboutBox, "Image2", "Эмблема сайта ZELTORAN"}};
+    for (const auto& [Form, Name, Description] : Pictures) {
+        const HWND Picture = Handle(*Form, Name);
+        wchar_t Class[16];
+        GetClassNameW(Picture, Class, 16);
+        EXPECT_STREQ(Class, L"Static");
+        EXPECT_EQ(WindowText(Picture), Description);
+        EXPECT_EQ(Form->FindControl(Name)->Caption(), "");
+    }
+}
+
+struct TKeysCase {
+    std::string Case;
+    std::vector<TKey> Keys; // on question 1, from its first answer
+    std::string Focus;
+    std::string Chosen; // empty: none
+    std::size_t Step;   // of the quiz, whose window stands in front at the end
+};
+
+class Keys : public Win32, public testing::WithParamInterface<TKeysCase> {};
+
+TEST_P(Keys, MoveChooseAndPressAsOnWindows) {
+    const TKeysCase& Case = GetParam();
+    ASSERT_EQ(FocusName(), "RadioButton1");
+    for (TKey Key : Case.Keys)
+        Type(Key);
+    if (Case.Step == 0) {
+        EXPECT_EQ(FocusName(), Case.Focus);
+    }
+    std::vector<std::string> Chosen;
+    for (const char* Name : {"RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4"})
+        if (dynamic_cast<TRadioButton&>(*Form1->FindControl(Name)).Checked())
+            Chosen.emplace_back(Name);
+    EXPECT_EQ(Chosen, Case.Chosen.empty() ? std::vector<std::string>{}
+                                          : std::vector<std::string>{Case.Chosen});
+    EXPECT_THAT(VisibleForms(App), ElementsAre(QuizWindows()[Case.Step]));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Question1, Keys,
+    testing::Values(
+        TKeysCase{"DownMovesTheFocusOnly", {{VK_DOWN}, {VK_DOWN}}, "RadioButton3", "", 0},
+        TKeysCase{"UpGoesRoundToTheLast", {{VK_UP}}, "RadioButton4", "", 0},
+        TKeysCase{"RightIsDown", {{VK_RIGHT}}, "RadioButton2", "", 0},
+        TKeysCase{"SpaceChooses", {{VK_DOWN}, {VK_SPACE}}, "RadioButton2", "RadioButton2", 0},
+        TKeysCase{"TheChosenAnswerGoesAlong",
+                  {{VK_SPACE}, {VK_LEFT}, {VK_UP}},
+                  "RadioButton3",
+                  "RadioButton3",
+                  0},
+        TKeysCase{"TabComesBackToTheChosenAnswer",
+                  {{VK_DOWN}, {VK_SPACE}, {VK_TAB}, {VK_TAB, true}},
+                  "RadioButton2",
+                  "RadioButton2",
+                  0},
+        TKeysCase{"EnterOnAnAnswerPressesNothing",
+                  {{VK_SPACE}, {VK_RETURN}, {VK_ESCAPE}},
+                  "RadioButton1",
+                  "RadioButton1",
+                  0},
+        TKeysCase{"EnterPressesTheFocusedButton",
+                  {{VK_SPACE}, {VK_TAB, true}, {VK_RETURN}},
+                  "",
+                  "RadioButton1",
+                  1},
+        TKeysCase{"SpacePressesTheFocusedButton",
+                  {{VK_SPACE}, {VK_TAB, true}, {VK_SPACE}},
+                  "",
+                  "RadioButton1",
+                  1}),
+    [](const auto& Info) { return Info.param.Case; });
+
+TEST_F(Win32, TheAboutWindowTakesEnterForOkAndIgnoresEscape) {
+    AboutBox->Show();
+    App.ProcessMessages();
+    EXPECT_EQ(FocusName(), "OKButton");
+    Type({VK_ESCAPE});
+    EXPECT_TRUE(AboutBox->Visible());
+    Type({VK_RETURN});
+    EXPECT_FALSE(AboutBox->Visible());
+    // With the focus on the window itself, Enter still presses OK, its default button.
+    AboutBox->Show();
+    App.ProcessMessages();
+    SetFocus(NativeWindow(*AboutBox));
+    Type({VK_RETURN});
+    EXPECT_FALSE(AboutBox->Visible());
+}
+
+// The close box of the window the quiz stands at after Steps answers.
+class CloseBox : public Win32, public testing::WithParamInterface<int> {};
+
+TEST_P(CloseBox, OnAQuizWindowEndsTheProgram) {
+    const std::vector<TForm1*> Windows = QuizWindows();
+    for (int Step = 0; Step < GetParam(); ++Step)
+        Answer(*Windows[Step], 1);
+    PostMessageW(NativeWindow(*Windows[GetParam()]), WM_SYSCOMMAND, SC_CLOSE, 0);
+    App.ProcessMessages();
+    EXPECT_TRUE(App.Terminated());
+    EXPECT_TRUE(VisibleForms(App).empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(QuestionsAndResult, CloseBox, testing::Values(0, 1, 9));
+
+TEST_F(Win32, TheAboutWindowsCloseBoxOnlyHidesIt) {
+    AboutBox->Show();
+    PostMessageW(NativeWindow(*AboutBox), WM_SYSCOMMAND, SC_CLOSE, 0);
+    App.ProcessMessages();
+    EXPECT_FALSE(App.Terminated());
+    EXPECT_THAT(VisibleForms(App), ElementsAre(Form1));
+}
+
+// What a timer, running inside the message box's own modal loop, saw of the box.
+struct TSeenBox {
+    HWND Owner = nullptr;
+    std::string Caption;
+    std::vector<std::string> Texts;
+    bool OwnerEnabled = true;
+    bool Answered = false;
+} Seen;
+
+void CALLBACK AnswerTheBox(HWND, UINT, UINT_PTR Timer, DWORD) {
+    HWND Box = FindWindowW(L"#32770", nullptr);
+    if (!Box)
+        return;
+    KillTimer(nullptr, Timer);
+    Seen.Owner = GetWindow(Box, GW_OWNER);
+    Seen.Caption = WindowText(Box);
+    Seen.OwnerEnabled = IsWindowEnabled(Seen.Owner);
+    for (HWND Child = GetWindow(Box, GW_CHILD); Child; Child = GetWindow(Child, GW_HWNDNEXT))
+        Seen.Texts.push_back(WindowText(Child));
+    Seen.Answered = true;
+    SendMessageW(FindWindowExW(Box, nullptr, L"Button", L"OK"), BM_CLICK, 0, 0);
+}
+
+TEST_F(Win32, NextWithNothingChosenShowsTheModalBoxOverItsWindow) {
+    Seen = {};
+    SetTimer(nullptr, 0, 20, AnswerTheBox);
+    SendMessageW(Handle(*Form1, "BitBtn3"), BM_CLICK, 0, 0); // returns once the box is answered
+    ASSERT_TRUE(Seen.Answered);
+    EXPECT_EQ(Seen.Owner, NativeWindow(*Form1));
+    EXPECT_FALSE(Seen.OwnerEnabled) << "the box is modal";
+    EXPECT_EQ(Seen.Caption, "Information");
+    EXPECT_THAT(Seen.Texts, testing::Contains("Сделай выбор!"));
+    EXPECT_FALSE(FindWindowW(L"#32770", nullptr));
+    EXPECT_TRUE(IsWindowEnabled(NativeWindow(*Form1)));
+    EXPECT_THAT(VisibleForms(App), ElementsAre(Form1));
+    EXPECT_EQ(Score, 0);
+}
+
+// The stand-in browser (tests/win32/xdg-open, first on PATH) writes down what it is given.
+TEST_F(Win32, TheLinkHandsExactlyTheAddressToTheBrowser) {
+    const char* Unix = std::getenv("SMEKHOSKOP_BROWSER_LOG");
+    ASSERT_TRUE(Unix) << "run by ctest, with the stand-in browser first on PATH";
+    const std::string Log = std::string("Z:") + Unix;
+    std::remove(Log.c_str());
+    AboutBox->Show();
+    SendMessageW(Handle(*AboutBox, "BitBtn1"), BM_CLICK, 0, 0);
+    EXPECT_FALSE(AboutBox->Visible());
+    std::string Opened;
+    for (int Wait = 0; Wait < 100 && Opened.empty(); ++Wait) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+        std::ostringstream Text;
+        Text << std::ifstream(Log).rdbuf();
+        Opened = Text.str();
+    }
+    EXPECT_EQ(Opened, SMEKHOSKOP_WEBSITE "\n");
+}
+
+TEST_F(Win32, WindowsPaintTheirColoursTextsAndPicturesInTheirPlaces) {
+    const TCapture Question = Capture(NativeWindow(*Form1));
+    EXPECT_EQ(InWindow(*Form1, "Image1").left, 48);
+    EXPECT_EQ(Question.At(20, 4), Rgb(clGradientActiveCaption)) << "the window";
+    EXPECT_EQ(Question.At(600, 370), Rgb(clSkyBlue)) << "Panel1";
+    EXPECT_EQ(Question.At(229, 437), Rgb(clActiveCaption)) << "Panel4 under the buttons";
+    EXPECT_EQ(DifferingPixels(Question, InWindow(*Form1, "Image1"), "clown.jpg"), 0);
+    EXPECT_GT(PixelsOf(Question, InWindow(*Form1, "BitBtn2"), clRed), 10) << "Выход";
+    EXPECT_GT(PixelsOf(Question, InWindow(*Form1, "BitBtn3"), clBlue), 10) << "Дальше";
+    EXPECT_GT(PixelsOf(Question, InWindow(*Form1, "RadioButton1"), clNavy), 10);
+    EXPECT_GT(PixelsOf(Question, InWindow(*Form1, "Label3"), clBlue), 10) << "Смехоскоп";
+
+    Score = 27;
+    Form11->Show();
+    App.ProcessMessages();
+    const TCapture Result = Capture(NativeWindow(*Form11));
+    const RECT Marker = InWindow(*Form11, "Image6");
+    EXPECT_EQ(Marker.left, 248 + 272);
+    EXPECT_EQ(DifferingPixels(Result, Marker, "marker.jpg"), 0);
+    const RECT Scale = InWindow(*Form11, "Image2");
+    EXPECT_EQ(DifferingPixels(Result, Scale, "scale.jpg"), 0);
+    const RECT NoMarker = InWindow(*Form11, "Image3");
+    EXPECT_EQ(Result.At(NoMarker.left + 24, NoMarker.top + 24), Rgb(clSkyBlue));
+
+    AboutBox->Show();
+    App.ProcessMessages();
+    const TCapture About = Capture(NativeWindow(*AboutBox));
+    const RECT Banner = InWindow(*AboutBox, "Image1");
+    EXPECT_EQ(DifferingPixels(About, Banner, "banner.jpg"), 0);
+    const RECT Emblem = InWindow(*AboutBox, "Image2");
+    EXPECT_LT(PixelsOf(About, Emblem, clSkyBlue), 16 * 16 / 2) << "the emblem";
+}
+
+// Every caption is laid out in its control's own font, as this desktop draws it, inside the
+// space its box leaves for text; and every control lies inside its panel.
+TEST_F(Win32, EveryTextFitsItsBox) {
+    HDC Screen = GetDC(nullptr);
+    for (TForm* Form : App.Forms()) {
+        Form->Show();
+        for (const auto& Control : Form->Controls()) {
+            const HWND Window = NativeWindow(*Control);
+            RECT Box;
+            GetClientRect(Window, &Box);
+            const TRect Bounds = Control->BoundsRect();
+            if (HWND Parent = GetParent(Window); Parent != NativeWindow(*Form)) {
+                RECT Panel;
+                GetClientRect(Parent, &Panel);
+                EXPECT_LE(Bounds.Left + Bounds.Width, Panel.right) << Control->Name();
+                EXPECT_LE(Bounds.Top + Bounds.Height, Panel.bottom) << Control->Name();
+            }
+            const std::wstring Text = Wide(Control->Caption());
+            if (Text.empty())
+                continue;
+            UINT Format = DT_CALCRECT | DT_NOPREFIX | DT_WORDBREAK;
+            switch (Control->Kind()) {
+            case TControlKind::RadioButton:
+                Box.right -= GetSystemMetrics(SM_CXMENUCHECK) + 4; // the round button
+                break;
+            case TControlKind::BitBtn:
+            case TControlKind::Button:
+                InflateRect(&Box, -3, -3); // the raised edge
+                Format = DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE;
+                break;
+            default:
+                break;
+            }
+            RECT Needed{0, 0, Box.right - Box.left, 0};
+            SelectObject(Screen, reinterpret_cast<HFONT>(SendMessageW(Window, WM_GETFONT, 0, 0)));
+            DrawTextW(Screen, Text.c_str(), int(Text.size()), &Needed, Format);
+            EXPECT_LE(Needed.right, Box.right - Box.left) << Form->Name() << "." << Control->Name();
+            EXPECT_LE(Needed.bottom, Box.bottom - Box.top)
+                << Form->Name() << "." << Control->Name();
+        }
+        Form->Hide();
+    }
+    ReleaseDC(nullptr, Screen);
+}
+
+} // namespace
