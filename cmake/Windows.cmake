@@ -33,6 +33,7 @@ add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WIN
 
 add_library(smekhoskop_platform STATIC
     src/platform/Definition.cpp
+    src/platform/Forms.cpp
     src/platform/Jpeg.cpp
     src/platform/win32/Application.cpp
     src/platform/win32/Controls.cpp

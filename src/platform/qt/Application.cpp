@@ -211,30 +211,12 @@ void TApplication::SetIcon(std::string_view Picture) {
     QApplication::setWindowIcon(Icon);
 }
 
-void TApplication::Adopt(std::unique_ptr<TForm> Form, const TFormDef& Definition) {
-    TForm& Adopted = *Form;
-    FForms.push_back(std::move(Form));
-    Adopted.Load(Definition);
-}
-
-std::vector<TForm*> TApplication::Forms() const {
-    std::vector<TForm*> Result;
-    for (const auto& Form : FForms)
-        Result.push_back(Form.get());
-    return Result;
-}
-
 TForm* TApplication::ActiveForm() const {
     const QWidget* Active = QApplication::activeWindow();
     for (const auto& Form : FForms)
         if (NativeWidget(*Form) == Active)
             return Form.get();
     return nullptr;
-}
-
-void TApplication::ShowMainForm() {
-    if (TForm* Main = MainForm())
-        Main->Show();
 }
 
 int TApplication::Run() {

@@ -85,19 +85,6 @@ TForm::TForm() : TComponent({}), FNative(std::make_unique<TNative>()) {}
 
 TForm::~TForm() = default;
 
-TNotifyEvent TForm::MethodAddress(std::string_view) {
-    return nullptr;
-}
-
-TNotifyEvent TForm::Handler(const std::optional<std::string>& Name) {
-    if (!Name)
-        return nullptr;
-    TNotifyEvent Found = MethodAddress(*Name);
-    if (!Found)
-        throw EDefinitionError(FClassName + " has no handler " + *Name);
-    return Found;
-}
-
 void TForm::Load(const TFormDef& Definition) {
     const TFormDef Form = Resolve(Definition);
     FClassName = Form.ClassName;
@@ -199,18 +186,6 @@ void TForm::Show() {
 
 void TForm::Hide() {
     FNative->Window->hide();
-}
-
-void TForm::Close() {
-    if (Application && Application->MainForm() == this)
-        Application->Terminate();
-    else
-        Hide();
-}
-
-TControl* TForm::FindControl(std::string_view Name) const {
-    auto Found = std::ranges::find(FControls, Name, &TControl::Name);
-    return Found == FControls.end() ? nullptr : Found->get();
 }
 
 } // namespace Platform
