@@ -221,9 +221,16 @@ TForm* TApplication::ActiveForm() const {
 
 int TApplication::Run() {
     ShowMainForm();
-    if (FTerminated)
-        return 0;
-    return QApplication::exec();
+    const int Status = FTerminated ? 0 : QApplication::exec();
+    // The toolkit's Wayland client can deadlock while it takes down its connection, its two
+    // event threads each waiting for the other: the program would stay behind with no window.
+    // There is nothing left to save, so on Wayland the process ends once its windows are gone.
+    if (FNative->OwnApplication && QGuiApplication::platformName().startsWith(u"wayland")) {
+        FForms.clear();
+        std::fflush(nullptr);
+        std::_Exit(Status);
+    }
+    return Status;
 }
 
 void TApplication::Terminate() {
