@@ -10,6 +10,8 @@ caption="  Смехоскоп"
 
 fail() {
     echo "wayland: $*" >&2
+    # What was on the screen then, when sway is up.
+    [[ -n ${ipc:-} ]] && windows 2>/dev/null | sed 's/^/on screen: /' >&2
     [[ -s ${scratch:-}/program.log ]] && sed 's/^/program: /' "$scratch/program.log" >&2
     [[ -s ${scratch:-}/sway.log ]] && tail -n 20 "$scratch/sway.log" | sed 's/^/sway: /' >&2
     exit 1
@@ -124,7 +126,8 @@ pixel() {
 }
 
 # Checks the points of a table, "x y red green blue tolerance what" a line, of the window
-# whose client area starts at Left, Top in the screenshot File.
+# whose client area starts at Left, Top in the screenshot File; says what is wrong at the
+# first point that is.
 check_colours() {
     local file=$1 left=$2 top=$3 x y r g b tolerance what got wanted have
     while read -r x y r g b tolerance what; do
@@ -133,12 +136,27 @@ check_colours() {
         wanted=("$r" "$g" "$b")
         read -r -a have <<<"$got"
         for channel in 0 1 2; do
-            ((${#have[@]} == 3 &&
+            if ! ((${#have[@]} == 3 &&
                 wanted[channel] - have[channel] <= tolerance &&
-                have[channel] - wanted[channel] <= tolerance)) ||
-                fail "at $x,$y ($what) the colour is '$got', not $r $g $b"
+                have[channel] - wanted[channel] <= tolerance)); then
+                echo "at $x,$y ($what) the colour is '$got', not $r $g $b"
+                return 1
+            fi
         done
     done
+}
+
+# Screenshots the window at X, Y into File until it shows the table on standard input: a
+# window the compositor lists may not have drawn its first frame yet.
+expect_colours() {
+    local file=$1 table wrong
+    table=$(cat)
+    for _ in $(seq 50); do
+        screenshot "$file"
+        wrong=$(check_colours "$file" "$X" "$Y" <<<"$table") && return
+        sleep 0.1
+    done
+    fail "$wrong"
 }
 
 # Types keys into the focused window. The seat has a keyboard only while wtype runs, and
@@ -152,9 +170,7 @@ type_keys() {
 # The first window, before any key: the background, the panels and the bars exactly where
 # they belong, and the clown.
 await_window none
-screenshot "$scratch/first.ppm"
-run grim - >"$screenshot" || fail "grim failed"
-check_colours "$scratch/first.ppm" "$X" "$Y" <<'TABLE'
+expect_colours "$scratch/first.ppm" <<'TABLE'
 # x   y   red green blue  tolerance  what
   0   0   185 209 234  0  the window's top left corner
   635 464 185 209 234  0  its bottom right corner
@@ -169,6 +185,7 @@ check_colours "$scratch/first.ppm" "$X" "$Y" <<'TABLE'
   20  437 153 180 209  0  the bar with Exit and About
   52  12  63  127 217  24 the clown picture's blue
 TABLE
+run grim - >"$screenshot" || fail "grim failed"
 
 # Each question with the answer worth the points given: from the first answer, which has the
 # focus, down to it; Space chooses it; three Tabs go past About and Exit to Next; Enter.
@@ -193,8 +210,7 @@ arrows() {
         fi
     done
 }
-screenshot "$scratch/result.ppm"
-check_colours "$scratch/result.ppm" "$X" "$Y" <<TABLE
+expect_colours "$scratch/result.ppm" <<TABLE
   324 300 255 243 159 24 the first face, where a question has its answers
 $(arrows)
 TABLE
