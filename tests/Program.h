@@ -17,6 +17,7 @@
 #include "Unit8.h"
 #include "Unit9.h"
 
+#include <stdexcept>
 #include <string_view>
 #include <utility>
 #include <vector>
@@ -49,6 +50,13 @@ inline std::vector<std::pair<Platform::TForm*, const Platform::TFormDef*>> Defin
             {Form7, &TForm7::Definition()},  {Form8, &TForm8::Definition()},
             {Form9, &TForm9::Definition()},  {Form10, &TForm10::Definition()},
             {Form11, &TForm11::Definition()}};
+}
+
+inline const Platform::TFormDef& DefinitionOf(const Platform::TForm& Form) {
+    for (auto [Window, Definition] : Definitions())
+        if (Window == &Form)
+            return *Definition;
+    throw std::logic_error(Form.Name() + " is not a window of the program");
 }
 
 inline Platform::TButtonControl& Button(const Platform::TForm& Form, std::string_view Name) {

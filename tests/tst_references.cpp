@@ -126,18 +126,6 @@ QString Compare(QWidget& Window, const QString& Name) {
                           "and look at the new pictures before committing them");
 }
 
-// The definition a window was made from.
-const TFormDef* DefinitionOf(const QWidget& Window) {
-    for (const TFormDef* Definition :
-         {&TForm1::Definition(), &TAboutBox::Definition(), &TForm3::Definition(),
-          &TForm4::Definition(), &TForm5::Definition(), &TForm6::Definition(),
-          &TForm7::Definition(), &TForm8::Definition(), &TForm9::Definition(),
-          &TForm10::Definition(), &TForm11::Definition()})
-        if (QString::fromStdString(Definition->ClassName) == QLatin1Char('T') + Window.objectName())
-            return Definition;
-    return nullptr;
-}
-
 // How far the middle of Inner lies from the middle of Outer, in half pixels.
 QPoint OffCentre(const QRect& Inner, const QRect& Outer) {
     return QPoint(2 * Inner.left() + Inner.width() - 2 * Outer.left() - Outer.width(),
@@ -153,7 +141,7 @@ class TestReferences : public QObject {
         QTest::addColumn<int>("Index");
         const std::vector<TView> All = Views();
         for (std::size_t Index = 0; Index < All.size(); ++Index)
-            QTest::newRow(qPrintable(All[Index].Name)) << int(Index);
+            QTest::newRow(All[Index].Name.c_str()) << int(Index);
     }
 
 private slots:
@@ -166,7 +154,10 @@ private slots:
         const TView View = Views()[std::size_t(Index)];
         TProgram Program;
         std::optional<QString> Fault;
-        View.Show([&](QWidget& Window) { Fault = Compare(Window, View.Name); });
+        View.Show([&](const TForm* Window) {
+            Fault = Compare(Window ? *NativeWidget(*Window) : *QApplication::activeModalWidget(),
+                            QString::fromStdString(View.Name));
+        });
         QVERIFY2(Fault, "the window never came into view");
         QVERIFY2(Fault->isEmpty(), qPrintable(*Fault));
     }
@@ -180,13 +171,14 @@ private slots:
         TProgram Program;
         QString Fault = QStringLiteral("the window never came into view");
         bool OwnWindow = true;
-        View.Show([&](QWidget& Window) {
-            const TFormDef* Definition = DefinitionOf(Window);
-            OwnWindow = Definition;
-            if (!Definition)
+        View.Show([&](const TForm* Form) {
+            OwnWindow = Form;
+            if (!Form)
                 return;
+            const QWidget& Window = *NativeWidget(*Form);
+            const TFormDef& Definition = DefinitionOf(*Form);
             const QScreen* Screen = QGuiApplication::primaryScreen();
-            const bool OnDesktop = *Resolve(*Definition).Position == TPosition::DesktopCenter;
+            const bool OnDesktop = *Resolve(Definition).Position == TPosition::DesktopCenter;
             const QRect Area =
                 OnDesktop ? Screen->availableVirtualGeometry() : Screen->availableGeometry();
             const QPoint Off = OffCentre(Window.geometry(), Area);
