@@ -1,5 +1,5 @@
 // The program itself, as the benchmarks run it: its own start-up code, its own windows and
-// their handlers, headless.
+// their handlers, headless; on Linux and on Windows alike.
 //
 //   smekhoskop_bench_program             starts the program as main() does, reports when
 //                                        Form1 has been painted and the peak memory then,
@@ -11,8 +11,13 @@
 //                                        press of "Дальше" until the next window is painted
 
 #include "Program.h"
+#ifdef _WIN32
+#include "platform/win32/Native.h"
+#include "win32/Painted.h"
+#else
 #include "Painted.h"
 #include "platform/qt/Native.h"
+#endif
 
 #include <cstdio>
 #include <cstdlib>
@@ -22,6 +27,17 @@
 using namespace Platform;
 
 namespace {
+
+// The native window of Form, as Bench::PaintedAfter watches it.
+#ifdef _WIN32
+HWND Watched(const TForm& Form) {
+    return NativeWindow(Form);
+}
+#else
+QWidget& Watched(const TForm& Form) {
+    return *NativeWidget(Form);
+}
+#endif
 
 // The answer chosen on the question of index Step: every answer's worth in turn.
 int PointsAt(std::size_t Step) {
@@ -34,11 +50,11 @@ template <class F> bool GoThroughTheQuiz(F&& Step) {
     const std::vector<TForm1*> Windows = QuizWindows();
     for (std::size_t Index = 0; Index + 1 < Windows.size(); ++Index) {
         TForm1& Current = *Windows[Index];
-        QWidget& Next = *NativeWidget(*Windows[Index + 1]);
         AnswerWorth(Current, PointsAt(Index)).SetChecked(true);
         TButtonControl& NextButton = Button(Current, "BitBtn3");
         const std::int64_t Start = Bench::Now();
-        if (!Bench::PaintedAfter(Next, [&NextButton] { NextButton.Click(); }))
+        if (!Bench::PaintedAfter(Watched(*Windows[Index + 1]),
+                                 [&NextButton] { NextButton.Click(); }))
             return false;
         Step(Bench::Now() - Start);
     }
@@ -48,29 +64,18 @@ template <class F> bool GoThroughTheQuiz(F&& Step) {
 int Start(bool ToTheResult) {
     TApplication Application;
     StartUp(Application);
-    std::int64_t PaintedAt = 0;
-    bool Done = true;
-    Bench::TPaintWatch Watch(*NativeWidget(*Form1), [&] {
-        if (ToTheResult)
-            Done = GoThroughTheQuiz([](std::int64_t) {});
-        PaintedAt = Bench::Now();
-        Application.Terminate();
-    });
-    QTimer::singleShot(10000, [&Done, &Application] {
-        Done = false;
-        Application.Terminate();
-    });
-    const int Status = Application.Run();
-    if (!Done)
+    if (!Bench::PaintedAfter(Watched(*Form1), [&Application] { Application.ShowMainForm(); }))
         return 1;
-    Bench::ReportPainted(PaintedAt);
-    return Status;
+    if (ToTheResult && !GoThroughTheQuiz([](std::int64_t) {}))
+        return 1;
+    Bench::ReportPainted(Bench::Now());
+    return 0;
 }
 
 int Steps(int Runs) {
     for (int Run = 0; Run < Runs; ++Run) {
         TProgram Program;
-        if (!Bench::PaintedAfter(*NativeWidget(*Form1),
+        if (!Bench::PaintedAfter(Watched(*Form1),
                                  [&Program] { Program.Application.ShowMainForm(); }))
             return 1;
         if (!GoThroughTheQuiz([](std::int64_t Time) {

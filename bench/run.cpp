@@ -1,16 +1,24 @@
-// The benchmark driver: runs the program and the bare Qt baseline as whole processes,
-// headless, many times and interleaved, and prints the medians side by side.
+// The benchmark driver: runs the program and the bare baseline (a Qt program on Linux, a
+// Win32 one on Windows) as whole processes, headless, many times and interleaved, and prints
+// the medians side by side.
 //
 //   smekhoskop_bench [--runs N] [--step-runs N]
 //
 // Start-up is the time from just before the process is started until its first window has
-// been painted; memory is the peak resident set at the window the figure names; a step is
+// been painted; memory is the peak resident set (on Windows: working set) at the window the
+// figure names; a step is
 // one press of "Дальше" until the next window has been painted, in-process. The last column
 // says whether each figure meets its target.
 
+#include "Report.h"
+
+#ifdef _WIN32
+#include <windows.h>
+#else
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <algorithm>
 #include <cerrno>
@@ -18,20 +26,17 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <ctime>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#ifndef _WIN32
 extern char** environ;
+#endif
 
 namespace {
 
-std::int64_t Now() {
-    timespec Time{};
-    clock_gettime(CLOCK_MONOTONIC, &Time);
-    return std::int64_t{Time.tv_sec} * 1'000'000'000 + Time.tv_nsec;
-}
+using Bench::Now;
 
 [[noreturn]] void Fail(const std::string& What) {
     std::fprintf(stderr, "smekhoskop_bench: %s\n", What.c_str());
@@ -39,10 +44,57 @@ std::int64_t Now() {
 }
 
 struct TRun {
-    std::int64_t Started; // CLOCK_MONOTONIC, just before the process was started
+    std::int64_t Started; // Bench::Now(), just before the process was started
     std::string Output;
 };
 
+#ifdef _WIN32
+// Program, a file beside this one's, run with Arguments to its end; what it printed.
+TRun Run(const char* Program, const std::vector<std::string>& Arguments) {
+    wchar_t Own[MAX_PATH];
+    const DWORD Length = GetModuleFileNameW(nullptr, Own, MAX_PATH);
+    std::wstring Path(Own, Length);
+    Path.erase(Path.find_last_of(L"\\/") + 1);
+    for (const char* Character = Program; *Character; ++Character)
+        Path += wchar_t(*Character); // the programs' names are ASCII
+    std::wstring CommandLine = L"\"" + Path + L"\"";
+    for (const std::string& Argument : Arguments)
+        CommandLine += L" " + std::wstring(Argument.begin(), Argument.end());
+
+    SECURITY_ATTRIBUTES Inherited{sizeof Inherited, nullptr, TRUE};
+    HANDLE Read = nullptr;
+    HANDLE Write = nullptr;
+    if (!CreatePipe(&Read, &Write, &Inherited, 0))
+        Fail("CreatePipe failed");
+    SetHandleInformation(Read, HANDLE_FLAG_INHERIT, 0);
+    STARTUPINFOW Startup{};
+    Startup.cb = sizeof Startup;
+    Startup.dwFlags = STARTF_USESTDHANDLES;
+    Startup.hStdOutput = Write;
+    Startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
+    PROCESS_INFORMATION Process{};
+
+    TRun Result{Now(), {}};
+    const BOOL Started = CreateProcessW(nullptr, CommandLine.data(), nullptr, nullptr, TRUE, 0,
+                                        nullptr, nullptr, &Startup, &Process);
+    CloseHandle(Write);
+    if (!Started)
+        Fail(std::string("cannot start ") + Program);
+    char Buffer[4096];
+    DWORD Got = 0;
+    while (ReadFile(Read, Buffer, sizeof Buffer, &Got, nullptr) && Got > 0)
+        Result.Output.append(Buffer, Got);
+    CloseHandle(Read);
+    WaitForSingleObject(Process.hProcess, INFINITE);
+    DWORD Status = 1;
+    GetExitCodeProcess(Process.hProcess, &Status);
+    CloseHandle(Process.hProcess);
+    CloseHandle(Process.hThread);
+    if (Status != 0)
+        Fail(std::string(Program) + " did not finish cleanly");
+    return Result;
+}
+#else
 // Runs Program with Arguments to its end and returns what it printed.
 TRun Run(const char* Program, const std::vector<std::string>& Arguments) {
     std::vector<char*> Argv{const_cast<char*>(Program)};
@@ -84,6 +136,7 @@ TRun Run(const char* Program, const std::vector<std::string>& Arguments) {
         Fail(std::string(Program) + " did not finish cleanly");
     return Result;
 }
+#endif
 
 struct TPainted {
     double Milliseconds; // from the start of the process
@@ -169,6 +222,18 @@ int main(int ArgumentCount, char** Arguments) {
             Fail("usage: smekhoskop_bench [--runs N] [--step-runs N]");
     }
 
+#ifdef _WIN32
+    // The figures asked of the Windows program; no ceiling for its memory, shown beside the
+    // bare program's.
+    const char* const BaselineName = "bare Win32";
+    const double MostStartRatio = 1.2;
+    const double MostStep = 1.0;
+    const double MostExtraMiB = -1;
+#else
+    const char* const BaselineName = "bare Qt";
+    const double MostStartRatio = 1.3;
+    const double MostStep = 2.0;
+    const double MostExtraMiB = 10.0;
     // Headless, as the tests run; the toolkit wants a runtime folder of its own.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);
     std::string RuntimeFolder;
@@ -179,6 +244,7 @@ int main(int ArgumentCount, char** Arguments) {
         RuntimeFolder = Template;
         setenv("XDG_RUNTIME_DIR", Template, 1);
     }
+#endif
 
     // One run of each first, unmeasured: the files are in the page cache from then on.
     RunToPaint(BENCH_BASELINE, {});
@@ -205,8 +271,10 @@ int main(int ArgumentCount, char** Arguments) {
     const std::vector<double> BaselineSteps = StepTimes(BENCH_BASELINE, StepRuns);
     const std::vector<double> ProgramSteps = StepTimes(BENCH_PROGRAM, StepRuns);
 
+#ifndef _WIN32
     if (!RuntimeFolder.empty())
         rmdir(RuntimeFolder.c_str());
+#endif
 
     // Each start-up against the baseline's next to it in time, then the median of those ratios:
     // a busy spell of the machine slows both of a pair.
@@ -216,23 +284,25 @@ int main(int ArgumentCount, char** Arguments) {
     const double StartRatio = Median(StartRatios);
     const double Step = Median(ProgramSteps);
     const double ExtraMiB = Median(ResultPeak) - Median(BaselinePeak);
-    const bool StartMet = StartRatio <= 1.3;
-    const bool StepMet = Step < 2.0;
-    const bool MemoryMet = ExtraMiB <= 10.0;
+    const bool StartMet = StartRatio <= MostStartRatio;
+    const bool StepMet = Step < MostStep;
 
-    std::printf("Smekhoskop against a bare Qt program (one window, one label), headless, "
-                "medians\n\n");
+    std::printf("Smekhoskop against a %s program (one window, one label), headless, medians\n\n",
+                BaselineName);
     std::printf("%s%12s%14s%16s   %s\n", Padded("", 40).c_str(), "program", "baseline", "",
                 "target");
-    std::printf("%s%9.1f ms%11.1f ms%15.2fx   <= 1.30x     %s\n",
+    std::printf("%s%9.1f ms%11.1f ms%15.2fx   <= %.2fx     %s\n",
                 Padded("start-up to Form1 painted", 40).c_str(), Median(ProgramStart),
-                Median(BaselineStart), StartRatio, Verdict(StartMet));
-    std::printf("%s%9.3f ms%11.3f ms%16s   < 2 ms       %s\n",
+                Median(BaselineStart), StartRatio, MostStartRatio, Verdict(StartMet));
+    std::printf("%s%9.3f ms%11.3f ms%16s   < %g ms       %s\n",
                 Padded("step: \"Дальше\" to next window painted", 40).c_str(), Step,
-                Median(BaselineSteps), "", Verdict(StepMet));
-    std::printf("%s%8.1f MiB%10.1f MiB%+12.1f MiB   <= +10 MiB   %s\n",
+                Median(BaselineSteps), "", MostStep, Verdict(StepMet));
+    std::printf("%s%8.1f MiB%10.1f MiB%+12.1f MiB",
                 Padded("peak memory at the result window", 40).c_str(), Median(ResultPeak),
-                Median(BaselinePeak), ExtraMiB, Verdict(MemoryMet));
+                Median(BaselinePeak), ExtraMiB);
+    if (MostExtraMiB >= 0)
+        std::printf("   <= +%g MiB   %s", MostExtraMiB, Verdict(ExtraMiB <= MostExtraMiB));
+    std::printf("\n");
     std::printf("\nquartiles: start-up ratio %.2f / %.2f / %.2f of the pairs; step %.3f / %.3f / "
                 "%.3f ms\n",
                 Quantile(StartRatios, 0.25), StartRatio, Quantile(StartRatios, 0.75),
