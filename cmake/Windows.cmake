@@ -35,13 +35,14 @@ add_library(smekhoskop_platform STATIC
     src/platform/Definition.cpp
     src/platform/Forms.cpp
     src/platform/Jpeg.cpp
+    src/platform/win32/Accessible.cpp
     src/platform/win32/Application.cpp
     src/platform/win32/Controls.cpp
     src/platform/win32/Form.cpp
 )
 target_include_directories(smekhoskop_platform PUBLIC src)
 target_link_libraries(smekhoskop_platform
-    PUBLIC comctl32 uxtheme gdi32 user32 shell32
+    PUBLIC comctl32 uxtheme gdi32 user32 shell32 oleacc oleaut32
     PRIVATE libjpeg-turbo::jpeg-static)
 
 # The program's resources: its icon, pictures, manifest and version record, for the program

@@ -6,6 +6,8 @@
 #include <objbase.h>
 #include <shellapi.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -103,18 +105,59 @@ std::optional<TIconImage> LargestIconImage(std::span<const std::uint8_t> Bytes) 
     return Largest;
 }
 
-HBITMAP ToDibSection(const TBitmap& Bitmap) {
+HBITMAP NewDibSection(int Width, int Height, void** Pixels) {
     BITMAPINFO Info{};
     Info.bmiHeader.biSize = sizeof Info.bmiHeader;
-    Info.bmiHeader.biWidth = Bitmap.Width;
-    Info.bmiHeader.biHeight = -Bitmap.Height; // top row first
+    Info.bmiHeader.biWidth = Width;
+    Info.bmiHeader.biHeight = -Height; // top row first
     Info.bmiHeader.biPlanes = 1;
     Info.bmiHeader.biBitCount = 32;
     Info.bmiHeader.biCompression = BI_RGB;
+    return CreateDIBSection(nullptr, &Info, DIB_RGB_COLORS, Pixels, nullptr, 0);
+}
+
+HBITMAP ToDibSection(const TBitmap& Bitmap) {
     void* Pixels = nullptr;
-    HBITMAP Section = CreateDIBSection(nullptr, &Info, DIB_RGB_COLORS, &Pixels, nullptr, 0);
+    HBITMAP Section = NewDibSection(Bitmap.Width, Bitmap.Height, &Pixels);
     if (Section)
         std::memcpy(Pixels, Bitmap.Pixels.data(), Bitmap.Pixels.size() * 4);
+    return Section;
+}
+
+// Each new pixel mixes the four pixels of the picture nearest to where its centre falls, by
+// how near each one is.
+HBITMAP Resampled(HBITMAP Bitmap, int Width, int Height, SIZE Size) {
+    DIBSECTION Source{};
+    if (!GetObjectW(Bitmap, sizeof Source, &Source) || !Source.dsBm.bmBits)
+        return nullptr;
+    void* Bits = nullptr;
+    HBITMAP Section = NewDibSection(Size.cx, Size.cy, &Bits);
+    if (!Section)
+        return nullptr;
+    const auto* From = static_cast<const std::uint8_t*>(Source.dsBm.bmBits);
+    auto* To = static_cast<std::uint8_t*>(Bits);
+    const auto Position = [](int Index, int Count, int NewCount) {
+        return std::clamp((Index + 0.5) * Count / NewCount - 0.5, 0.0, Count - 1.0);
+    };
+    for (int Y = 0; Y < Size.cy; ++Y) {
+        const double SourceY = Position(Y, Height, Size.cy);
+        const int Y0 = int(SourceY), Y1 = std::min(Y0 + 1, Height - 1);
+        const double Down = SourceY - Y0;
+        for (int X = 0; X < Size.cx; ++X) {
+            const double SourceX = Position(X, Width, Size.cx);
+            const int X0 = int(SourceX), X1 = std::min(X0 + 1, Width - 1);
+            const double Across = SourceX - X0;
+            for (int Channel = 0; Channel < 4; ++Channel) {
+                const auto At = [&](int PX, int PY) {
+                    return double(From[(std::size_t(PY) * Width + PX) * 4 + Channel]);
+                };
+                const double Top = At(X0, Y0) + (At(X1, Y0) - At(X0, Y0)) * Across;
+                const double Bottom = At(X0, Y1) + (At(X1, Y1) - At(X0, Y1)) * Across;
+                To[(std::size_t(Y) * Size.cx + X) * 4 + Channel] =
+                    std::uint8_t(std::lround(Top + (Bottom - Top) * Down));
+            }
+        }
+    }
     return Section;
 }
 
@@ -157,10 +200,58 @@ std::string WindowText(HWND Window) {
 }
 
 TPicture::~TPicture() {
+    for (auto& [Size, Resized] : FResized)
+        DeleteObject(Resized);
     if (Bitmap)
         DeleteObject(Bitmap);
     if (Icon)
         DestroyIcon(Icon);
+}
+
+HBITMAP TPicture::BitmapAt(SIZE Size) const {
+    if (Size.cx == Width && Size.cy == Height)
+        return Bitmap;
+    auto [Found, New] = FResized.try_emplace({int(Size.cx), int(Size.cy)}, nullptr);
+    if (New)
+        Found->second = Resampled(Bitmap, Width, Height, Size);
+    return Found->second;
+}
+
+TNewerWindows& NewerWindows() {
+    static TNewerWindows Functions = [] {
+        const HMODULE User = GetModuleHandleW(L"user32.dll");
+        const auto Find = [User]<class T>(T& Function, const char* Name) {
+            // Through a function type that takes nothing: the real type is only known here.
+            Function =
+                reinterpret_cast<T>(reinterpret_cast<void (*)()>(GetProcAddress(User, Name)));
+        };
+        TNewerWindows Found;
+        Find(Found.GetDpiForWindow, "GetDpiForWindow");
+        Find(Found.AdjustWindowRectExForDpi, "AdjustWindowRectExForDpi");
+        Find(Found.EnableNonClientDpiScaling, "EnableNonClientDpiScaling");
+        return Found;
+    }();
+    return Functions;
+}
+
+int DpiOf(HWND Window) {
+    if (const auto GetDpiForWindow = NewerWindows().GetDpiForWindow)
+        if (const UINT Dpi = GetDpiForWindow(Window))
+            return int(Dpi);
+    // Windows 7 and 8 have one dpi for every screen.
+    HDC Screen = GetDC(nullptr);
+    const int Dpi = GetDeviceCaps(Screen, LOGPIXELSX);
+    ReleaseDC(nullptr, Screen);
+    return Dpi > 0 ? Dpi : 96;
+}
+
+SIZE FrameSize(SIZE Client, DWORD Style, DWORD ExStyle, int Dpi) {
+    RECT Frame{0, 0, Client.cx, Client.cy};
+    if (const auto AdjustWindowRectExForDpi = NewerWindows().AdjustWindowRectExForDpi)
+        AdjustWindowRectExForDpi(&Frame, Style, FALSE, ExStyle, UINT(Dpi));
+    else
+        AdjustWindowRectEx(&Frame, Style, FALSE, ExStyle);
+    return {Frame.right - Frame.left, Frame.bottom - Frame.top};
 }
 
 TApplication::TNative::~TNative() {
@@ -314,18 +405,19 @@ HWND ApplicationWindow() {
     return Application ? Application->Native().Window : nullptr;
 }
 
-HFONT FontFor(const TFontDef& Font) {
+HFONT FontFor(const TFontDef& Font, int Dpi) {
     auto& Fonts = Application->Native().Fonts;
-    const auto Key = std::tuple(*Font.Name, *Font.Height, *Font.Bold, *Font.Underline);
+    const int Height = Scaled(*Font.Height, Dpi);
+    const auto Key = std::tuple(*Font.Name, Height, *Font.Bold, *Font.Underline);
     auto Found = Fonts.find(Key);
     if (Found == Fonts.end()) {
         // A negative height asks for the character height, as the definitions give it. The
         // Cyrillic character set: on a Western Windows the default would be a face of the same
         // name without the Russian letters.
-        HFONT Created = CreateFontW(-*Font.Height, 0, 0, 0, *Font.Bold ? FW_BOLD : FW_NORMAL, FALSE,
-                                    *Font.Underline, FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS,
-                                    CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
-                                    DEFAULT_PITCH | FF_DONTCARE, Wide(*Font.Name).c_str());
+        HFONT Created =
+            CreateFontW(-Height, 0, 0, 0, *Font.Bold ? FW_BOLD : FW_NORMAL, FALSE, *Font.Underline,
+                        FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
+                        DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, Wide(*Font.Name).c_str());
         Found = Fonts.emplace(Key, Created).first;
     }
     return Found->second;

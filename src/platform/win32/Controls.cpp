@@ -12,7 +12,9 @@ namespace {
 constexpr wchar_t PanelClass[] = L"Smekhoskop.Panel";
 
 LRESULT CALLBACK PanelProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
-    if (LRESULT Result; ControlMessage(Window, Message, WParam, LParam, Result))
+    if (LRESULT Result;
+        ControlMessage(Window, Message, WParam, LParam, Result) ||
+        (Message == WM_GETOBJECT && AccessibleObject(Window, WParam, LParam, Result)))
         return Result;
     if (Message == WM_ERASEBKGND) {
         RECT Client;
@@ -99,13 +101,23 @@ LRESULT CALLBACK KeyboardProc(HWND Window, UINT Message, WPARAM WParam, LPARAM L
     return DefSubclassProc(Window, Message, WParam, LParam);
 }
 
+// The pictures and the buttons we draw ourselves tell screen readers their names and roles.
+LRESULT CALLBACK DrawnControlProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam, UINT_PTR,
+                                  DWORD_PTR) {
+    if (LRESULT Result; Message == WM_GETOBJECT && AccessibleObject(Window, WParam, LParam, Result))
+        return Result;
+    return DefSubclassProc(Window, Message, WParam, LParam);
+}
+
 void DrawPicture(const TControl& Control, HDC Target, RECT Box) {
     FillRect(Target, &Box, BackgroundOf(GetParent(NativeWindow(Control))));
     const TPicture* Picture = Control.Native().Picture;
     if (!Picture || Picture->Empty())
         return;
     const int BoxWidth = Box.right - Box.left, BoxHeight = Box.bottom - Box.top;
-    int Left = 0, Top = 0, Width = Picture->Width, Height = Picture->Height;
+    const int Dpi = DpiOfControl(Control);
+    int Left = 0, Top = 0;
+    int Width = Scaled(Picture->Width, Dpi), Height = Scaled(Picture->Height, Dpi);
     switch (*Control.Native().Definition.PictureLayout) {
     case TPictureLayout::TopLeft:
         break;
@@ -125,11 +137,12 @@ void DrawPicture(const TControl& Control, HDC Target, RECT Box) {
         DrawIconEx(Target, Left, Top, Picture->Icon, Width, Height, 0, nullptr, DI_NORMAL);
         return;
     }
+    const HBITMAP Bitmap = Picture->BitmapAt({Width, Height});
+    if (!Bitmap)
+        return;
     HDC Source = CreateCompatibleDC(Target);
-    HGDIOBJ Previous = SelectObject(Source, Picture->Bitmap);
-    SetStretchBltMode(Target, HALFTONE);
-    StretchBlt(Target, Left, Top, Width, Height, Source, 0, 0, Picture->Width, Picture->Height,
-               SRCCOPY);
+    HGDIOBJ Previous = SelectObject(Source, Bitmap);
+    BitBlt(Target, Left, Top, Width, Height, Source, 0, 0, SRCCOPY);
     SelectObject(Source, Previous);
     DeleteDC(Source);
 }
@@ -151,8 +164,9 @@ void DrawColouredButton(const TControl& Control, const DRAWITEMSTRUCT& Item) {
     } else {
         DrawFrameControl(Target, &Box, DFC_BUTTON, DFCS_BUTTONPUSH | (Pressed ? DFCS_PUSHED : 0));
     }
+    const int Dpi = DpiOfControl(Control);
     if (Pressed)
-        OffsetRect(&Box, 1, 1);
+        OffsetRect(&Box, Scaled(1, Dpi), Scaled(1, Dpi));
     const std::wstring Caption = Wide(Control.Caption());
     const HGDIOBJ Previous = SelectObject(Target, Control.Native().Font);
     SetBkMode(Target, TRANSPARENT);
@@ -162,7 +176,7 @@ void DrawColouredButton(const TControl& Control, const DRAWITEMSTRUCT& Item) {
     SelectObject(Target, Previous);
     if ((Item.itemState & ODS_FOCUS) && !(Item.itemState & ODS_NOFOCUSRECT)) {
         RECT Focus = Item.rcItem;
-        InflateRect(&Focus, -4, -4);
+        InflateRect(&Focus, -Scaled(4, Dpi), -Scaled(4, Dpi));
         DrawFocusRect(Target, &Focus);
     }
 }
@@ -208,8 +222,8 @@ HWND MakeWindow(const TControlDef& Definition, HWND Parent, int Id) {
     const std::wstring Description = Wide(Definition.Description.value_or(std::string{}));
     if (*Definition.Kind == TControlKind::Image)
         Text = Description.c_str();
-    return CreateWindowExW(ExStyle, Class, Text, Style, *Definition.Left, *Definition.Top,
-                           *Definition.Width, *Definition.Height, Parent,
+    // PlaceControl gives it its box.
+    return CreateWindowExW(ExStyle, Class, Text, Style, 0, 0, 0, 0, Parent,
                            reinterpret_cast<HMENU>(INT_PTR(Id)), GetModuleHandleW(nullptr),
                            nullptr);
 }
@@ -224,6 +238,11 @@ TControl* ControlOf(HWND Window) {
 
 HWND NativeWindow(const TControl& Control) {
     return Control.Native().Window;
+}
+
+int DpiOfControl(const TControl& Control) {
+    const TForm* Form = FormOf(Control.Native().Window);
+    return Form ? Form->Native().Dpi : 96;
 }
 
 HBRUSH BackgroundOf(HWND Parent) {
@@ -319,7 +338,8 @@ void FitToText(const TControl& Control) {
     // exactly, from their top-left corner.
     const TControlDef& Definition = Native.Definition;
     const std::wstring Text = Wide(*Definition.Caption);
-    RECT Box{0, 0, *Definition.Width, 0};
+    const int FixedWidth = Scaled(*Definition.Width, DpiOfControl(Control));
+    RECT Box{0, 0, FixedWidth, 0};
     UINT Format = DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS;
     Format |= *Definition.WordWrap ? DT_WORDBREAK : DT_SINGLELINE;
     if (*Definition.Alignment == TAlignment::Center)
@@ -329,30 +349,40 @@ void FitToText(const TControl& Control) {
     DrawTextW(Screen, Text.c_str(), int(Text.size()), &Box, Format);
     SelectObject(Screen, Previous);
     ReleaseDC(Native.Window, Screen);
-    const int Width = *Definition.WordWrap ? *Definition.Width : int(Box.right);
+    const int Width = *Definition.WordWrap ? FixedWidth : int(Box.right);
     SetWindowPos(Native.Window, nullptr, 0, 0, Width, Box.bottom,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
-std::unique_ptr<TControl> CreateControl(const TControlDef& Definition, HWND Parent, int Id) {
+void PlaceControl(const TControl& Control, int Dpi) {
+    TControl::TNative& Native = Control.Native();
+    const TControlDef& Definition = Native.Definition;
+    SIZE Size{Scaled(*Definition.Width, Dpi), Scaled(*Definition.Height, Dpi)};
+    if (*Definition.AutoSize && Native.Picture && !Native.Picture->Empty())
+        Size = {Scaled(Native.Picture->Width, Dpi), Scaled(Native.Picture->Height, Dpi)};
+    SetWindowPos(Native.Window, nullptr, Scaled(*Definition.Left, Dpi),
+                 Scaled(*Definition.Top, Dpi), Size.cx, Size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    Native.Font = FontFor(Definition.Font, Dpi);
+    SendMessageW(Native.Window, WM_SETFONT, reinterpret_cast<WPARAM>(Native.Font), TRUE);
+    Native.FitPending =
+        Control.Kind() == TControlKind::Label && !Definition.Picture && *Definition.AutoSize;
+}
+
+std::unique_ptr<TControl> CreateControl(const TControlDef& Definition, HWND Parent, int Id,
+                                        int Dpi) {
     auto Native = std::make_unique<TControl::TNative>();
     Native->Window = MakeWindow(Definition, Parent, Id);
     if (!Native->Window)
         throw EPlatformError("cannot create the control " + Definition.Name);
     Native->Definition = Definition;
-    Native->Font = FontFor(Definition.Font);
-    SendMessageW(Native->Window, WM_SETFONT, reinterpret_cast<WPARAM>(Native->Font), FALSE);
     const TControlKind Kind = *Definition.Kind;
-    if (Definition.Picture) {
+    if (Definition.Picture)
         Native->Picture = &LoadPicture(*Definition.Picture);
-        if (*Definition.AutoSize && !Native->Picture->Empty())
-            SetWindowPos(Native->Window, nullptr, 0, 0, Native->Picture->Width,
-                         Native->Picture->Height, SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    }
-    Native->FitPending = Kind == TControlKind::Label && !Definition.Picture && *Definition.AutoSize;
     if (Kind == TControlKind::RadioButton || Kind == TControlKind::BitBtn ||
         Kind == TControlKind::Button)
         SetWindowSubclass(Native->Window, KeyboardProc, 1, 0);
+    if (Kind == TControlKind::Image || Kind == TControlKind::BitBtn)
+        SetWindowSubclass(Native->Window, DrawnControlProc, 2, 0);
     // The desktop's visual style would draw an answer's text in its own colour.
     if (Kind == TControlKind::RadioButton)
         SetWindowTheme(Native->Window, L"", L"");
@@ -383,6 +413,7 @@ std::unique_ptr<TControl> CreateControl(const TControlDef& Definition, HWND Pare
     }
     SetWindowLongPtrW(NativeWindow(*Control), GWLP_USERDATA,
                       reinterpret_cast<LONG_PTR>(Control.get()));
+    PlaceControl(*Control, Dpi);
     return Control;
 }
 
@@ -408,7 +439,10 @@ TRect TControl::BoundsRect() const {
     RECT Box;
     GetWindowRect(FNative->Window, &Box);
     MapWindowPoints(HWND_DESKTOP, GetParent(FNative->Window), reinterpret_cast<POINT*>(&Box), 2);
-    return {int(Box.left), int(Box.top), int(Box.right - Box.left), int(Box.bottom - Box.top)};
+    // In pixels at 96 dpi, as the definitions give boxes.
+    const int Dpi = DpiOfControl(*this);
+    return {Unscaled(Box.left, Dpi), Unscaled(Box.top, Dpi), Unscaled(Box.right - Box.left, Dpi),
+            Unscaled(Box.bottom - Box.top, Dpi)};
 }
 
 std::string TControl::Caption() const {

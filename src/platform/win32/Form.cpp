@@ -35,7 +35,38 @@ bool Within(HWND Window, HWND Ancestor) {
     return Window && (Window == Ancestor || IsChild(Ancestor, Window));
 }
 
+// Gives the window its size at Dpi, keeping its top-left corner.
+void SizeWindow(const TForm& Form, int Dpi) {
+    const HWND Window = NativeWindow(Form);
+    const SIZE Frame = FrameSize(
+        {Scaled(Form.Native().ClientSize.cx, Dpi), Scaled(Form.Native().ClientSize.cy, Dpi)},
+        DWORD(GetWindowLongPtrW(Window, GWL_STYLE)), DWORD(GetWindowLongPtrW(Window, GWL_EXSTYLE)),
+        Dpi);
+    SetWindowPos(Window, nullptr, 0, 0, Frame.cx, Frame.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+// A window moved to a screen of another dpi takes its size there, and so does everything in
+// it. It goes where the desktop suggests, at the size of its own client area: the suggested
+// size scales the frame as well, which need not give the client area its exact size.
+void ChangeDpi(TForm& Form, int Dpi, const RECT& Suggested) {
+    Form.Native().Dpi = Dpi;
+    SetWindowPos(NativeWindow(Form), nullptr, Suggested.left, Suggested.top, 0, 0,
+                 SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+    SizeWindow(Form, Dpi);
+    for (const auto& Control : Form.Controls())
+        PlaceControl(*Control, Dpi);
+    for (const auto& Control : Form.Controls())
+        FitToText(*Control);
+    InvalidateRect(NativeWindow(Form), nullptr, TRUE);
+}
+
 LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
+    // Per-monitor aware windows of the first kind (Windows 10 1607) scale their frame only
+    // when asked; later kinds always do.
+    if (Message == WM_NCCREATE)
+        if (const auto EnableNonClientDpiScaling = NewerWindows().EnableNonClientDpiScaling)
+            EnableNonClientDpiScaling(Window);
     TForm* Form = FormOf(Window);
     if (!Form)
         return DefWindowProcW(Window, Message, WParam, LParam);
@@ -52,6 +83,9 @@ LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LPara
     // The close box, Alt+F4 and the system menu's Close.
     case WM_CLOSE:
         Native.OnCloseBox();
+        return 0;
+    case WM_DPICHANGED:
+        ChangeDpi(*Form, HIWORD(WParam), *reinterpret_cast<const RECT*>(LParam));
         return 0;
     // The focus goes back to where it was when the window was last left, or to the first
     // control that takes it.
@@ -124,18 +158,19 @@ void TForm::Load(const TFormDef& Definition) {
     const DWORD Style = WS_CLIPCHILDREN | (ToolWindow ? WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU
                                                       : WS_OVERLAPPEDWINDOW);
     const DWORD ExStyle = ToolWindow ? WS_EX_TOOLWINDOW : 0;
-    RECT Frame{0, 0, *Form.ClientWidth, *Form.ClientHeight};
-    AdjustWindowRectEx(&Frame, Style, FALSE, ExStyle);
     if (!FormClassAtom())
         throw EPlatformError("cannot create windows on this desktop");
-    // Every window belongs to the application window, the one the task bar shows.
-    FNative->Window =
-        CreateWindowExW(ExStyle, FormClass, Wide(*Form.Caption).c_str(), Style, CW_USEDEFAULT,
-                        CW_USEDEFAULT, Frame.right - Frame.left, Frame.bottom - Frame.top,
-                        ApplicationWindow(), nullptr, GetModuleHandleW(nullptr), nullptr);
+    // Every window belongs to the application window, the one the task bar shows. Its size
+    // follows once it knows the dpi of its screen.
+    FNative->Window = CreateWindowExW(ExStyle, FormClass, Wide(*Form.Caption).c_str(), Style,
+                                      CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, ApplicationWindow(),
+                                      nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!FNative->Window)
         throw EPlatformError("cannot create windows on this desktop");
     SetWindowLongPtrW(FNative->Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    FNative->ClientSize = {*Form.ClientWidth, *Form.ClientHeight};
+    FNative->Dpi = DpiOf(FNative->Window);
+    SizeWindow(*this, FNative->Dpi);
     FNative->Brush = BrushFor(*Form.Color);
     FNative->Position = *Form.Position;
 
@@ -144,7 +179,7 @@ void TForm::Load(const TFormDef& Definition) {
         HWND Parent = FNative->Window;
         if (!Control.Parent->empty())
             Parent = NativeWindow(*FindControl(*Control.Parent));
-        FControls.push_back(CreateControl(Control, Parent, Id++));
+        FControls.push_back(CreateControl(Control, Parent, Id++, FNative->Dpi));
         if (*Control.Default)
             FNative->DefaultButton = NativeWindow(*FControls.back());
     }
@@ -194,7 +229,10 @@ TRect TForm::BoundsRect() const {
     GetClientRect(FNative->Window, &Client);
     POINT Origin{0, 0};
     ClientToScreen(FNative->Window, &Origin);
-    return {int(Origin.x), int(Origin.y), int(Client.right), int(Client.bottom)};
+    // In pixels at 96 dpi, as the definitions give sizes.
+    const int Dpi = FNative->Dpi;
+    return {Unscaled(Origin.x, Dpi), Unscaled(Origin.y, Dpi), Unscaled(Client.right, Dpi),
+            Unscaled(Client.bottom, Dpi)};
 }
 
 void TForm::Show() {

@@ -15,6 +15,7 @@
 #include <span>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -23,17 +24,44 @@ std::wstring Wide(std::string_view Text);
 std::string Utf8(std::wstring_view Text);
 std::string WindowText(HWND Window);
 
+// The functions of later Windows that Windows 7 lacks, looked up when the program starts;
+// null where this Windows has none.
+struct TNewerWindows {
+    UINT(WINAPI* GetDpiForWindow)(HWND) = nullptr;
+    BOOL(WINAPI* AdjustWindowRectExForDpi)(RECT*, DWORD, BOOL, DWORD, UINT) = nullptr;
+    BOOL(WINAPI* EnableNonClientDpiScaling)(HWND) = nullptr;
+};
+TNewerWindows& NewerWindows();
+
+// The definitions give boxes and character heights at 96 dpi; a window shows them at the dpi
+// of its screen.
+inline int Scaled(int Value, int Dpi) {
+    return MulDiv(Value, Dpi, 96);
+}
+inline int Unscaled(int Value, int Dpi) {
+    return MulDiv(Value, 96, Dpi);
+}
+// The dpi of the screen Window is on (of the whole desktop before Windows 10).
+int DpiOf(HWND Window);
+// The frame that gives a window of this style the client size Client at Dpi.
+SIZE FrameSize(SIZE Client, DWORD Style, DWORD ExStyle, int Dpi);
+
 // A picture built into the program, decoded once and shared by every control showing it.
 struct TPicture {
     HBITMAP Bitmap = nullptr; // a JPEG, as a 32-bit top-down DIB section
     HICON Icon = nullptr;     // an icon file, at the size of its largest image
-    int Width = 0;
+    int Width = 0;            // its own size, shown as it is at 96 dpi
     int Height = 0;
     TPicture() = default;
     TPicture(const TPicture&) = delete;
     TPicture& operator=(const TPicture&) = delete;
     ~TPicture();
     bool Empty() const { return !Bitmap && !Icon; }
+    // The JPEG resampled smoothly to another size, made once for each size asked for.
+    HBITMAP BitmapAt(SIZE Size) const;
+
+private:
+    mutable std::map<std::pair<int, int>, HBITMAP> FResized;
 };
 
 struct TControl::TNative {
@@ -56,6 +84,8 @@ struct TForm::TNative {
     HWND DefaultButton = nullptr;
     // The controls that take the focus, in the window's tab order.
     std::vector<HWND> TabOrder;
+    SIZE ClientSize{}; // at 96 dpi
+    int Dpi = 96;      // of the screen it is on
     // Where the focus was when the window last lost it, to give it back on return.
     HWND LastFocus = nullptr;
     TPosition Position = TPosition::DesktopCenter;
@@ -70,7 +100,7 @@ struct TApplication::TNative {
     HICON SmallIcon = nullptr;
     std::deque<std::function<void()>> Queued;
     std::map<std::string, std::unique_ptr<TPicture>, std::less<>> Pictures;
-    std::map<std::tuple<std::string, int, bool, bool>, HFONT> Fonts;
+    std::map<std::tuple<std::string, int, bool, bool>, HFONT> Fonts; // by pixel height
     std::map<COLORREF, HBRUSH> Brushes;
     bool CoInitialized = false;
     ~TNative();
@@ -87,7 +117,7 @@ HWND ApplicationWindow();
 TForm* FormOf(HWND Window);
 TControl* ControlOf(HWND Window);
 
-HFONT FontFor(const TFontDef& Font);
+HFONT FontFor(const TFontDef& Font, int Dpi);
 HBRUSH BrushFor(TColor Color);
 // The brush a control's background is painted with: its panel's colour or its window's.
 HBRUSH BackgroundOf(HWND Parent);
@@ -99,10 +129,18 @@ std::span<const std::uint8_t> ResourceBytes(std::string_view Name);
 
 // Sizes a self-sizing label to its text if that is still to be done.
 void FitToText(const TControl& Control);
+// Gives a control its box and font at Dpi.
+void PlaceControl(const TControl& Control, int Dpi);
+// The dpi of the window Control is on.
+int DpiOfControl(const TControl& Control);
 
-std::unique_ptr<TControl> CreateControl(const TControlDef& Definition, HWND Parent, int Id);
+std::unique_ptr<TControl> CreateControl(const TControlDef& Definition, HWND Parent, int Id,
+                                        int Dpi);
 // The messages a window or panel gets from its controls: clicks, drawing, colours.
 bool ControlMessage(HWND Parent, UINT Message, WPARAM WParam, LPARAM LParam, LRESULT& Result);
+
+// Answers WM_GETOBJECT for a control we draw ourselves: its name and role for screen readers.
+bool AccessibleObject(HWND Window, WPARAM WParam, LPARAM LParam, LRESULT& Result);
 
 // Keyboard moves within a window.
 void MoveFocus(TForm& Form, HWND From, int Step);
