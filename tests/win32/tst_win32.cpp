@@ -3,6 +3,7 @@
 
 #include "Capture.h"
 #include "Program.h"
+#include "Texts.h"
 #include "platform/Jpeg.h"
 #include "platform/win32/Native.h"
 
@@ -475,49 +476,8 @@ TEST_F(Win32, WindowsPaintTheirColoursTextsAndPicturesInTheirPlaces) {
     EXPECT_LT(PixelsOf(About, Emblem, clSkyBlue), 16 * 16 / 2) << "the emblem";
 }
 
-// Every caption is laid out in its control's own font, as this desktop draws it, inside the
-// space its box leaves for text; and every control lies inside its panel.
 TEST_F(Win32, EveryTextFitsItsBox) {
-    HDC Screen = GetDC(nullptr);
-    for (TForm* Form : App.Forms()) {
-        Form->Show();
-        for (const auto& Control : Form->Controls()) {
-            const HWND Window = NativeWindow(*Control);
-            RECT Box;
-            GetClientRect(Window, &Box);
-            const TRect Bounds = Control->BoundsRect();
-            if (HWND Parent = GetParent(Window); Parent != NativeWindow(*Form)) {
-                RECT Panel;
-                GetClientRect(Parent, &Panel);
-                EXPECT_LE(Bounds.Left + Bounds.Width, Panel.right) << Control->Name();
-                EXPECT_LE(Bounds.Top + Bounds.Height, Panel.bottom) << Control->Name();
-            }
-            const std::wstring Text = Wide(Control->Caption());
-            if (Text.empty())
-                continue;
-            UINT Format = DT_CALCRECT | DT_NOPREFIX | DT_WORDBREAK;
-            switch (Control->Kind()) {
-            case TControlKind::RadioButton:
-                Box.right -= GetSystemMetrics(SM_CXMENUCHECK) + 4; // the round button
-                break;
-            case TControlKind::BitBtn:
-            case TControlKind::Button:
-                InflateRect(&Box, -3, -3); // the raised edge
-                Format = DT_CALCRECT | DT_NOPREFIX | DT_SINGLELINE;
-                break;
-            default:
-                break;
-            }
-            RECT Needed{0, 0, Box.right - Box.left, 0};
-            SelectObject(Screen, reinterpret_cast<HFONT>(SendMessageW(Window, WM_GETFONT, 0, 0)));
-            DrawTextW(Screen, Text.c_str(), int(Text.size()), &Needed, Format);
-            EXPECT_LE(Needed.right, Box.right - Box.left) << Form->Name() << "." << Control->Name();
-            EXPECT_LE(Needed.bottom, Box.bottom - Box.top)
-                << Form->Name() << "." << Control->Name();
-        }
-        Form->Hide();
-    }
-    ReleaseDC(nullptr, Screen);
+    ExpectEveryTextFitsItsBox(App, 96);
 }
 
 } // namespace

@@ -35,14 +35,18 @@ bool Within(HWND Window, HWND Ancestor) {
     return Window && (Window == Ancestor || IsChild(Ancestor, Window));
 }
 
-// Gives the window its size at Dpi, keeping its top-left corner.
-void SizeWindow(const TForm& Form, int Dpi) {
-    const HWND Window = NativeWindow(Form);
-    const SIZE Frame = FrameSize(
-        {Scaled(Form.Native().ClientSize.cx, Dpi), Scaled(Form.Native().ClientSize.cy, Dpi)},
-        DWORD(GetWindowLongPtrW(Window, GWL_STYLE)), DWORD(GetWindowLongPtrW(Window, GWL_EXSTYLE)),
-        Dpi);
-    SetWindowPos(Window, nullptr, 0, 0, Frame.cx, Frame.cy,
+// The frame that gives the window's client area its size at the window's dpi.
+SIZE FrameOf(const TForm& Form) {
+    const TForm::TNative& Native = Form.Native();
+    return FrameSize(
+        {Scaled(Native.ClientSize.cx, Native.Dpi), Scaled(Native.ClientSize.cy, Native.Dpi)},
+        DWORD(GetWindowLongPtrW(Native.Window, GWL_STYLE)),
+        DWORD(GetWindowLongPtrW(Native.Window, GWL_EXSTYLE)), Native.Dpi);
+}
+
+void SizeWindow(const TForm& Form) {
+    const SIZE Frame = FrameOf(Form);
+    SetWindowPos(NativeWindow(Form), nullptr, 0, 0, Frame.cx, Frame.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -53,7 +57,7 @@ void ChangeDpi(TForm& Form, int Dpi, const RECT& Suggested) {
     Form.Native().Dpi = Dpi;
     SetWindowPos(NativeWindow(Form), nullptr, Suggested.left, Suggested.top, 0, 0,
                  SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-    SizeWindow(Form, Dpi);
+    SizeWindow(Form);
     for (const auto& Control : Form.Controls())
         PlaceControl(*Control, Dpi);
     for (const auto& Control : Form.Controls())
@@ -84,6 +88,16 @@ LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LPara
     case WM_CLOSE:
         Native.OnCloseBox();
         return 0;
+    // A window keeps its size even where it is larger than the screen, as it can be at a high
+    // dpi on a small one.
+    case WM_GETMINMAXINFO: {
+        DefWindowProcW(Window, Message, WParam, LParam);
+        auto& Limits = *reinterpret_cast<MINMAXINFO*>(LParam);
+        const SIZE Frame = FrameOf(*Form);
+        Limits.ptMaxTrackSize.x = std::max(Limits.ptMaxTrackSize.x, Frame.cx);
+        Limits.ptMaxTrackSize.y = std::max(Limits.ptMaxTrackSize.y, Frame.cy);
+        return 0;
+    }
     case WM_DPICHANGED:
         ChangeDpi(*Form, HIWORD(WParam), *reinterpret_cast<const RECT*>(LParam));
         return 0;
@@ -170,7 +184,7 @@ void TForm::Load(const TFormDef& Definition) {
     SetWindowLongPtrW(FNative->Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
     FNative->ClientSize = {*Form.ClientWidth, *Form.ClientHeight};
     FNative->Dpi = DpiOf(FNative->Window);
-    SizeWindow(*this, FNative->Dpi);
+    SizeWindow(*this);
     FNative->Brush = BrushFor(*Form.Color);
     FNative->Position = *Form.Position;
 

@@ -1,0 +1,200 @@
+// The windows on a screen of 192 dpi, twice the 96 dpi the definitions are made for: every box,
+// font and picture twice the size, every text inside its box, and each window as its 96-dpi
+// screenshot (docs/screenshots/windows/, as raw RGB in SMEKHOSKOP_REFERENCES) at twice the size.
+
+#include "Capture.h"
+#include "Program.h"
+#include "Texts.h"
+#include "platform/win32/Native.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+
+using namespace Platform;
+
+namespace {
+
+constexpr int Dpi = 192;
+
+// A screenshot at 96 dpi, read from the raw RGB file of that name.
+struct TReference {
+    int Width = 0;
+    int Height = 0;
+    std::vector<std::uint8_t> Bytes;
+    std::uint32_t At(int X, int Y) const {
+        const std::uint8_t* Pixel = &Bytes[(std::size_t(Y) * Width + X) * 3];
+        return std::uint32_t(Pixel[0]) << 16 | std::uint32_t(Pixel[1]) << 8 | Pixel[2];
+    }
+};
+
+TReference Reference(const std::string& Name, int Width, int Height) {
+    const char* Folder = std::getenv("SMEKHOSKOP_REFERENCES");
+    EXPECT_TRUE(Folder) << "run by ctest, which converts the screenshots first";
+    std::ifstream File(std::string("Z:") + (Folder ? Folder : "") + "/" + Name + ".rgb",
+                       std::ios::binary);
+    TReference Result{
+        Width, Height, {std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>()}};
+    EXPECT_EQ(Result.Bytes.size(), std::size_t(Width) * Height * 3) << Name;
+    if (Result.Bytes.size() != std::size_t(Width) * Height * 3)
+        Result.Width = Result.Height = 0;
+    return Result;
+}
+
+int Channel(std::uint32_t Pixel, int Shift) {
+    return int(Pixel >> Shift & 0xFF);
+}
+
+// Where a control lies in its window's client area, at 96 dpi.
+RECT InWindow(const TForm& Form, const TControl& Control) {
+    RECT Box;
+    GetWindowRect(NativeWindow(Control), &Box);
+    MapWindowPoints(HWND_DESKTOP, NativeWindow(Form), reinterpret_cast<POINT*>(&Box), 2);
+    return {Unscaled(Box.left, Dpi), Unscaled(Box.top, Dpi), Unscaled(Box.right, Dpi),
+            Unscaled(Box.bottom, Dpi)};
+}
+
+bool Inside(const RECT& Box, int X, int Y) {
+    return X >= Box.left && X < Box.right && Y >= Box.top && Y < Box.bottom;
+}
+
+class Dpi192 : public testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_EQ(DpiOf(NativeWindow(*Form1)), Dpi) << "the prefix's screen is not at 192 dpi";
+    }
+
+    // Compares a shown window with its screenshot at 96 dpi.
+    void ExpectTwiceTheScreenshot(TForm& Form, const std::string& Name) {
+        SCOPED_TRACE(Name);
+        Form.Show();
+        App.ProcessMessages();
+        const TCapture Shot = Capture(NativeWindow(Form));
+        const TRect Client = Form.BoundsRect();
+        ASSERT_EQ(Shot.Width, 2 * Client.Width);
+        ASSERT_EQ(Shot.Height, 2 * Client.Height);
+        const TReference Small = Reference(Name, Client.Width, Client.Height);
+        ASSERT_GT(Small.Width, 0);
+
+        std::vector<RECT> Texts, Pictures;
+        for (const auto& Control : Form.Controls()) {
+            if (!Control->Showing())
+                continue;
+            if (Control->Kind() == TControlKind::Image)
+                Pictures.push_back(InWindow(Form, *Control));
+            else if (Control->Kind() != TControlKind::Panel)
+                Texts.push_back(InWindow(Form, *Control));
+        }
+        // The window's and the panels' colours: every point of the screenshot inside an area
+        // of one colour, outside the texts and pictures, is that colour at twice its place.
+        int Compared = 0, Differing = 0;
+        for (int Y = 1; Y + 1 < Small.Height; Y += 2)
+            for (int X = 1; X + 1 < Small.Width; X += 2) {
+                const auto Near = [&](const RECT& Box) {
+                    return Inside(RECT{Box.left - 2, Box.top - 2, Box.right + 2, Box.bottom + 2}, X,
+                                  Y);
+                };
+                if (std::ranges::any_of(Texts, Near) || std::ranges::any_of(Pictures, Near))
+                    continue;
+                bool Flat = true;
+                for (int DY = -1; DY <= 1; ++DY)
+                    for (int DX = -1; DX <= 1; ++DX)
+                        Flat = Flat && Small.At(X + DX, Y + DY) == Small.At(X, Y);
+                if (!Flat)
+                    continue;
+                ++Compared;
+                for (auto [DX, DY] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}})
+                    if (Shot.At(2 * X + DX, 2 * Y + DY) != Small.At(X, Y)) {
+                        ++Differing;
+                        break;
+                    }
+            }
+        EXPECT_GT(Compared, Small.Width * Small.Height / 40) << "too few points to compare";
+        EXPECT_EQ(Differing, 0) << "of " << Compared << " points";
+
+        // The pictures: each pixel of the screenshot spread over four, within what smoothing
+        // changes at their edges.
+        for (const RECT& Box : Pictures) {
+            long Difference = 0, Count = 0;
+            for (int Y = Box.top; Y < Box.bottom; ++Y)
+                for (int X = Box.left; X < Box.right; ++X)
+                    for (auto [DX, DY] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}})
+                        for (int Shift : {0, 8, 16}) {
+                            Difference += std::abs(Channel(Shot.At(2 * X + DX, 2 * Y + DY), Shift) -
+                                                   Channel(Small.At(X, Y), Shift));
+                            ++Count;
+                        }
+            ASSERT_GT(Count, 0);
+            EXPECT_LT(double(Difference) / Count, 6.0)
+                << "the picture at " << Box.left << "," << Box.top;
+        }
+        Form.Hide();
+    }
+
+    TProgram Program;
+    TApplication& App = Program.Application;
+};
+
+// The definitions' boxes and character heights, doubled; BoundsRect still tells them at 96 dpi.
+TEST_F(Dpi192, BoxesAndFontsAreTwiceTheirDefinitions) {
+    for (const auto& [Form, Definition] : Definitions()) {
+        const TFormDef Resolved = Resolve(*Definition);
+        Form->Show();
+        App.ProcessMessages();
+        RECT Client;
+        GetClientRect(NativeWindow(*Form), &Client);
+        EXPECT_EQ(Client.right, 2 * *Resolved.ClientWidth) << Form->Name();
+        EXPECT_EQ(Client.bottom, 2 * *Resolved.ClientHeight) << Form->Name();
+        EXPECT_EQ(Form->BoundsRect().Width, *Resolved.ClientWidth) << Form->Name();
+        EXPECT_EQ(Form->BoundsRect().Height, *Resolved.ClientHeight) << Form->Name();
+        for (const TControlDef& Control : Resolved.Controls) {
+            const TControl& Made = *Form->FindControl(Control.Name);
+            const std::string Name = Form->Name() + "." + Control.Name;
+            RECT Box;
+            GetWindowRect(NativeWindow(Made), &Box);
+            MapWindowPoints(HWND_DESKTOP, GetParent(NativeWindow(Made)),
+                            reinterpret_cast<POINT*>(&Box), 2);
+            EXPECT_EQ(Box.left, 2 * *Control.Left) << Name;
+            EXPECT_EQ(Box.top, 2 * *Control.Top) << Name;
+            EXPECT_EQ(Made.BoundsRect().Left, *Control.Left) << Name;
+            EXPECT_EQ(Made.BoundsRect().Top, *Control.Top) << Name;
+            if (!*Control.AutoSize) {
+                EXPECT_EQ(Box.right - Box.left, 2 * *Control.Width) << Name;
+                EXPECT_EQ(Box.bottom - Box.top, 2 * *Control.Height) << Name;
+                EXPECT_EQ(Made.BoundsRect().Width, *Control.Width) << Name;
+                EXPECT_EQ(Made.BoundsRect().Height, *Control.Height) << Name;
+            }
+            if (Made.Kind() == TControlKind::Panel)
+                continue;
+            LOGFONTW Font{};
+            GetObjectW(reinterpret_cast<HFONT>(SendMessageW(NativeWindow(Made), WM_GETFONT, 0, 0)),
+                       sizeof Font, &Font);
+            EXPECT_EQ(Font.lfHeight, -2 * *Control.Font.Height) << Name;
+        }
+        Form->Hide();
+    }
+}
+
+TEST_F(Dpi192, EveryTextFitsItsBox) {
+    ExpectEveryTextFitsItsBox(App, Dpi);
+}
+
+TEST_F(Dpi192, EveryWindowIsItsNinetySixDpiScreenshotAtTwiceTheSize) {
+    int Number = 1;
+    for (TForm1* Question : Questions())
+        ExpectTwiceTheScreenshot(*Question, "question-" + std::to_string(Number++));
+    ExpectTwiceTheScreenshot(*AboutBox, "about");
+    for (int Total : {27, 5}) {
+        for (TControl* Control : std::initializer_list<TControl*>{
+                 Form11->Label5, Form11->Label6, Form11->Label7, Form11->Label8, Form11->Image3,
+                 Form11->Image4, Form11->Image5, Form11->Image6})
+            Control->SetVisible(false);
+        Score = Total;
+        ExpectTwiceTheScreenshot(*Form11, "result-" + std::to_string(Total));
+    }
+}
+
+} // namespace
