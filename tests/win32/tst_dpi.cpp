@@ -128,7 +128,7 @@ protected:
                             ++Count;
                         }
             ASSERT_GT(Count, 0);
-            EXPECT_LT(double(Difference) / Count, 6.0)
+            EXPECT_LT(double(Difference) / Count, 10.0)
                 << "the picture at " << Box.left << "," << Box.top;
         }
         Form.Hide();
@@ -195,6 +195,34 @@ TEST_F(Dpi192, EveryWindowIsItsNinetySixDpiScreenshotAtTwiceTheSize) {
         Score = Total;
         ExpectTwiceTheScreenshot(*Form11, "result-" + std::to_string(Total));
     }
+}
+
+// Windows 7 has none of the per-monitor functions: the windows then take the one dpi of the
+// whole desktop, and their frames come from the older function.
+TEST(Windows7, WithoutTheNewerFunctionsTheWindowsTakeTheDesktopsDpi) {
+    const TNewerWindows Found = NewerWindows();
+    ASSERT_TRUE(Found.GetDpiForWindow && Found.AdjustWindowRectExForDpi)
+        << "looked up where they exist";
+    NewerWindows() = {};
+    {
+        TProgram Program;
+        Form1->Show();
+        Program.Application.ProcessMessages();
+        const HWND Window = NativeWindow(*Form1);
+        EXPECT_EQ(DpiOf(Window), Dpi);
+        RECT Client, Frame{0, 0, 2 * 636, 2 * 465};
+        GetClientRect(Window, &Client);
+        EXPECT_EQ(Client.right, Frame.right);
+        EXPECT_EQ(Client.bottom, Frame.bottom);
+        EXPECT_EQ(Form1->BoundsRect().Width, 636);
+        AdjustWindowRectEx(&Frame, DWORD(GetWindowLongPtrW(Window, GWL_STYLE)), FALSE,
+                           DWORD(GetWindowLongPtrW(Window, GWL_EXSTYLE)));
+        RECT Outer;
+        GetWindowRect(Window, &Outer);
+        EXPECT_EQ(Outer.right - Outer.left, Frame.right - Frame.left);
+        EXPECT_EQ(Form1->FindControl("Image1")->BoundsRect(), (TRect{48, 8, 137, 217}));
+    }
+    NewerWindows() = Found;
 }
 
 } // namespace

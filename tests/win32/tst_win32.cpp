@@ -7,6 +7,8 @@
 #include "platform/Jpeg.h"
 #include "platform/win32/Native.h"
 
+#include <oleacc.h>
+
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
@@ -474,6 +476,217 @@ TEST_F(Win32, WindowsPaintTheirColoursTextsAndPicturesInTheirPlaces) {
     EXPECT_EQ(DifferingPixels(About, Banner, "banner.jpg"), 0);
     const RECT Emblem = InWindow(*AboutBox, "Image2");
     EXPECT_LT(PixelsOf(About, Emblem, clSkyBlue), 16 * 16 / 2) << "the emblem";
+}
+
+// Wine cannot move a window to a screen of another dpi: the message Windows sends then, sent
+// here, with a place and a size it suggests.
+TEST_F(Win32, AWindowMovedToAScreenOfTwiceTheDpiTakesTwiceItsSizeAndBack) {
+    for (TForm* Form : {static_cast<TForm*>(Form1), static_cast<TForm*>(AboutBox)}) {
+        SCOPED_TRACE(Form->Name());
+        Form->Show();
+        App.ProcessMessages();
+        const HWND Window = NativeWindow(*Form);
+        const TCapture Before = Capture(Window);
+        std::vector<TRect> Boxes;
+        for (const auto& Control : Form->Controls())
+            Boxes.push_back(Control->BoundsRect());
+        RECT Frame;
+        GetWindowRect(Window, &Frame);
+        const RECT Suggested{Frame.left + 10, Frame.top + 20,
+                             Frame.left + 10 + 2 * (Frame.right - Frame.left),
+                             Frame.top + 20 + 2 * (Frame.bottom - Frame.top)};
+        SendMessageW(Window, WM_DPICHANGED, MAKEWPARAM(192, 192),
+                     reinterpret_cast<LPARAM>(&Suggested));
+        App.ProcessMessages();
+
+        RECT Moved, Client;
+        GetWindowRect(Window, &Moved);
+        GetClientRect(Window, &Client);
+        EXPECT_EQ(Moved.left, Suggested.left);
+        EXPECT_EQ(Moved.top, Suggested.top);
+        EXPECT_EQ(Client.right, 2 * Before.Width);
+        EXPECT_EQ(Client.bottom, 2 * Before.Height);
+        EXPECT_EQ(Form->BoundsRect().Width, Before.Width);
+        for (std::size_t Index = 0; Index < Boxes.size(); ++Index) {
+            const TControl& Control = *Form->Controls()[Index];
+            SCOPED_TRACE(Control.Name());
+            const HWND Native = NativeWindow(Control);
+            RECT Box;
+            GetWindowRect(Native, &Box);
+            MapWindowPoints(HWND_DESKTOP, GetParent(Native), reinterpret_cast<POINT*>(&Box), 2);
+            EXPECT_EQ(Box.left, 2 * Boxes[Index].Left);
+            EXPECT_EQ(Box.top, 2 * Boxes[Index].Top);
+            // Texts that size themselves are measured afresh in their larger font.
+            EXPECT_NEAR(Box.right - Box.left, 2 * Boxes[Index].Width, 4);
+            EXPECT_NEAR(Box.bottom - Box.top, 2 * Boxes[Index].Height, 4);
+            EXPECT_EQ(Control.BoundsRect().Left, Boxes[Index].Left);
+            if (Control.Kind() != TControlKind::Panel) {
+                LOGFONTW Font{};
+                GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Native, WM_GETFONT, 0, 0)),
+                           sizeof Font, &Font);
+                EXPECT_EQ(Font.lfHeight, -2 * *Control.Native().Definition.Font.Height);
+            }
+        }
+        // Its pictures, smoothly twice as large.
+        const TCapture Large = Capture(Window);
+        for (const auto& Control : Form->Controls())
+            if (Control->Kind() == TControlKind::Image && Control->Showing()) {
+                const TRect Box = Control->BoundsRect();
+                const RECT InSmall = InWindow(*Form, Control->Name());
+                long Difference = 0, Count = 0;
+                for (int Y = 0; Y < Box.Height; ++Y)
+                    for (int X = 0; X < Box.Width; ++X) {
+                        const std::uint32_t Small =
+                            Before.At(InSmall.left / 2 + X, InSmall.top / 2 + Y);
+                        const std::uint32_t Big =
+                            Large.At(InSmall.left + 2 * X + 1, InSmall.top + 2 * Y + 1);
+                        for (int Shift : {0, 8, 16})
+                            Difference +=
+                                std::abs(int(Small >> Shift & 0xFF) - int(Big >> Shift & 0xFF));
+                        Count += 3;
+                    }
+                EXPECT_LT(double(Difference) / Count, 10.0) << Control->Name();
+            }
+
+        // Back on a screen of 96 dpi, it is as it was, to the pixel.
+        SendMessageW(Window, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&Frame));
+        App.ProcessMessages();
+        GetWindowRect(Window, &Moved);
+        EXPECT_TRUE(EqualRect(&Moved, &Frame));
+        for (std::size_t Index = 0; Index < Boxes.size(); ++Index)
+            EXPECT_EQ(Form->Controls()[Index]->BoundsRect(), Boxes[Index])
+                << Form->Controls()[Index]->Name();
+        const TCapture After = Capture(Window);
+        EXPECT_EQ(After.Pixels, Before.Pixels);
+        Form->Hide();
+    }
+}
+
+// What a screen reader learns of a window or control through the desktop's accessibility
+// interface.
+struct TAccessibleSeen {
+    bool Found = false;
+    std::string Name;
+    LONG Role = 0;
+    LONG State = 0;
+    LONG Children = -1;
+};
+
+TAccessibleSeen Accessible(HWND Window) {
+    TAccessibleSeen Seen;
+    IAccessible* Object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(Window, OBJID_CLIENT, __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&Object))) ||
+        !Object)
+        return Seen;
+    Seen.Found = true;
+    VARIANT Self{};
+    Self.vt = VT_I4;
+    Self.lVal = CHILDID_SELF;
+    if (BSTR Name = nullptr; Object->get_accName(Self, &Name) == S_OK && Name) {
+        Seen.Name = Utf8(Name);
+        SysFreeString(Name);
+    }
+    if (VARIANT Role{}; SUCCEEDED(Object->get_accRole(Self, &Role)) && Role.vt == VT_I4)
+        Seen.Role = Role.lVal;
+    if (VARIANT State{}; SUCCEEDED(Object->get_accState(Self, &State)) && State.vt == VT_I4)
+        Seen.State = State.lVal;
+    Object->get_accChildCount(&Seen.Children);
+    Object->Release();
+    return Seen;
+}
+
+// Wine's accessibility library answers for every standard control as for a plain window:
+// its text as its name, no role but "client", no checked state.
+bool OnWine() {
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version");
+}
+
+TEST_F(Win32, ScreenReadersLearnTheNameRoleAndStateOfEveryControl) {
+    Form1->RadioButton2->SetChecked(true);
+    Score = 27;
+    for (TForm* Form : App.Forms()) {
+        Form->Show();
+        App.ProcessMessages();
+        const HWND Window = NativeWindow(*Form);
+        const TAccessibleSeen Seen = Accessible(Window);
+        ASSERT_TRUE(Seen.Found) << Form->Name();
+        EXPECT_EQ(Seen.Name, Form->Caption());
+        LONG Children = 0;
+        for (HWND Child = GetWindow(Window, GW_CHILD); Child; Child = GetWindow(Child, GW_HWNDNEXT))
+            ++Children;
+        EXPECT_EQ(Seen.Children, Children) << Form->Name();
+
+        for (const auto& Control : Form->Controls()) {
+            const std::string Name = Form->Name() + "." + Control->Name();
+            const TAccessibleSeen Item = Accessible(NativeWindow(*Control));
+            ASSERT_TRUE(Item.Found) << Name;
+            EXPECT_EQ(bool(Item.State & STATE_SYSTEM_INVISIBLE), !Control->Showing()) << Name;
+            const TControlDef& Definition = Control->Native().Definition;
+            switch (Control->Kind()) {
+            case TControlKind::Image:
+                EXPECT_EQ(Item.Name, *Definition.Description) << Name;
+                EXPECT_EQ(Item.Role, ROLE_SYSTEM_GRAPHIC) << Name;
+                break;
+            case TControlKind::Panel:
+                EXPECT_EQ(Item.Role, ROLE_SYSTEM_GROUPING) << Name;
+                break;
+            case TControlKind::BitBtn:
+                EXPECT_EQ(Item.Role, ROLE_SYSTEM_PUSHBUTTON) << Name;
+                EXPECT_TRUE(Item.State & STATE_SYSTEM_FOCUSABLE) << Name;
+                break;
+            case TControlKind::RadioButton:
+                EXPECT_EQ(Item.Name, Control->Caption()) << Name;
+                EXPECT_TRUE(Item.State & STATE_SYSTEM_FOCUSABLE) << Name;
+                if (!OnWine()) {
+                    EXPECT_EQ(Item.Role, ROLE_SYSTEM_RADIOBUTTON) << Name;
+                    EXPECT_EQ(bool(Item.State & STATE_SYSTEM_CHECKED),
+                              static_cast<TRadioButton&>(*Control).Checked())
+                        << Name;
+                }
+                break;
+            case TControlKind::Button:
+                EXPECT_EQ(Item.Name, Control->Caption()) << Name;
+                EXPECT_TRUE(Item.State & STATE_SYSTEM_FOCUSABLE) << Name;
+                if (!OnWine()) {
+                    EXPECT_EQ(Item.Role, ROLE_SYSTEM_PUSHBUTTON) << Name;
+                }
+                break;
+            case TControlKind::Label:
+            case TControlKind::StaticText:
+                EXPECT_EQ(Item.Name, Control->Caption()) << Name;
+                if (!OnWine()) {
+                    EXPECT_EQ(Item.Role, ROLE_SYSTEM_STATICTEXT) << Name;
+                }
+                break;
+            }
+        }
+        Form->Hide();
+    }
+    // The buttons we draw are named by their captions without the spaces around them.
+    const std::pair<TControl*, const char*> Buttons[] = {
+        {Form1->FindControl("BitBtn1"), "О программе"},
+        {Form1->FindControl("BitBtn3"), "Дальше"},
+        {AboutBox->FindControl("BitBtn1"), "Перейти на сайт ZELTORAN"}};
+    for (const auto& [Button, Name] : Buttons)
+        EXPECT_EQ(Accessible(NativeWindow(*Button)).Name, Name);
+}
+
+// Run on a Wine set to report an older Windows (SMEKHOSKOP_WINDOWS_VERSION=6.1, Windows 7), the
+// program sees that version.
+TEST(OlderWindows, TheProgramSeesTheVersionItRunsOn) {
+    const char* Expected = std::getenv("SMEKHOSKOP_WINDOWS_VERSION");
+    if (!Expected)
+        GTEST_SKIP() << "for the run on an older Windows";
+    using TRtlGetVersion = LONG(WINAPI*)(OSVERSIONINFOW*);
+    const auto RtlGetVersion = reinterpret_cast<TRtlGetVersion>(reinterpret_cast<void (*)()>(
+        GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "RtlGetVersion")));
+    ASSERT_TRUE(RtlGetVersion);
+    OSVERSIONINFOW Version{};
+    Version.dwOSVersionInfoSize = sizeof Version;
+    RtlGetVersion(&Version);
+    EXPECT_EQ(std::to_string(Version.dwMajorVersion) + "." + std::to_string(Version.dwMinorVersion),
+              Expected);
 }
 
 TEST_F(Win32, EveryTextFitsItsBox) {

@@ -44,10 +44,23 @@ SIZE FrameOf(const TForm& Form) {
         DWORD(GetWindowLongPtrW(Native.Window, GWL_EXSTYLE)), Native.Dpi);
 }
 
+// Where the frame does not yet have the size of the window's dpi (Wine's frames keep the
+// desktop's), the size the client area came out at corrects it.
 void SizeWindow(const TForm& Form) {
-    const SIZE Frame = FrameOf(Form);
-    SetWindowPos(NativeWindow(Form), nullptr, 0, 0, Frame.cx, Frame.cy,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+    TForm::TNative& Native = Form.Native();
+    const SIZE Wanted{Scaled(Native.ClientSize.cx, Native.Dpi),
+                      Scaled(Native.ClientSize.cy, Native.Dpi)};
+    Native.Frame = FrameOf(Form);
+    for (int Attempt = 0; Attempt < 2; ++Attempt) {
+        SetWindowPos(Native.Window, nullptr, 0, 0, Native.Frame.cx, Native.Frame.cy,
+                     SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT Client;
+        GetClientRect(Native.Window, &Client);
+        if (Client.right == Wanted.cx && Client.bottom == Wanted.cy)
+            break;
+        Native.Frame.cx += Wanted.cx - Client.right;
+        Native.Frame.cy += Wanted.cy - Client.bottom;
+    }
 }
 
 // A window moved to a screen of another dpi takes its size there, and so does everything in
@@ -93,9 +106,8 @@ LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LPara
     case WM_GETMINMAXINFO: {
         DefWindowProcW(Window, Message, WParam, LParam);
         auto& Limits = *reinterpret_cast<MINMAXINFO*>(LParam);
-        const SIZE Frame = FrameOf(*Form);
-        Limits.ptMaxTrackSize.x = std::max(Limits.ptMaxTrackSize.x, Frame.cx);
-        Limits.ptMaxTrackSize.y = std::max(Limits.ptMaxTrackSize.y, Frame.cy);
+        Limits.ptMaxTrackSize.x = std::max(Limits.ptMaxTrackSize.x, Native.Frame.cx);
+        Limits.ptMaxTrackSize.y = std::max(Limits.ptMaxTrackSize.y, Native.Frame.cy);
         return 0;
     }
     case WM_DPICHANGED:

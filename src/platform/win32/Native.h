@@ -85,6 +85,7 @@ struct TForm::TNative {
     // The controls that take the focus, in the window's tab order.
     std::vector<HWND> TabOrder;
     SIZE ClientSize{}; // at 96 dpi
+    SIZE Frame{};      // the window's size at its dpi
     int Dpi = 96;      // of the screen it is on
     // Where the focus was when the window last lost it, to give it back on return.
     HWND LastFocus = nullptr;
