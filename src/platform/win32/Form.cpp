@@ -50,16 +50,19 @@ void SizeWindow(const TForm& Form) {
     TForm::TNative& Native = Form.Native();
     const SIZE Wanted{Scaled(Native.ClientSize.cx, Native.Dpi),
                       Scaled(Native.ClientSize.cy, Native.Dpi)};
-    Native.Frame = FrameOf(Form);
-    for (int Attempt = 0; Attempt < 2; ++Attempt) {
+    // What the client area lacks at the frame's size.
+    const auto Apply = [&Native, Wanted] {
         SetWindowPos(Native.Window, nullptr, 0, 0, Native.Frame.cx, Native.Frame.cy,
                      SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
         RECT Client;
         GetClientRect(Native.Window, &Client);
-        if (Client.right == Wanted.cx && Client.bottom == Wanted.cy)
-            break;
-        Native.Frame.cx += Wanted.cx - Client.right;
-        Native.Frame.cy += Wanted.cy - Client.bottom;
+        return SIZE{Wanted.cx - Client.right, Wanted.cy - Client.bottom};
+    };
+    Native.Frame = FrameOf(Form);
+    if (const SIZE Missing = Apply(); Missing.cx || Missing.cy) {
+        Native.Frame.cx += Missing.cx;
+        Native.Frame.cy += Missing.cy;
+        Apply();
     }
 }
 
@@ -79,8 +82,8 @@ void ChangeDpi(TForm& Form, int Dpi, const RECT& Suggested) {
 }
 
 LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
-    // Per-monitor aware windows of the first kind (Windows 10 1607) scale their frame only
-    // when asked; later kinds always do.
+    // Under the first kind of per-monitor awareness (Windows 8.1 to 10 1607) a frame scales
+    // only when asked, which Windows 10 1607 can be; the later kind always scales it.
     if (Message == WM_NCCREATE)
         if (const auto EnableNonClientDpiScaling = NewerWindows().EnableNonClientDpiScaling)
             EnableNonClientDpiScaling(Window);
