@@ -2,8 +2,8 @@
 // font and picture twice the size, every text inside its box, and each window as its 96-dpi
 // screenshot (docs/screenshots/windows/, as raw RGB in SMEKHOSKOP_REFERENCES) at twice the size.
 
+#include "../Views.h"
 #include "Capture.h"
-#include "Program.h"
 #include "Texts.h"
 #include "platform/win32/Native.h"
 
@@ -13,6 +13,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 using namespace Platform;
 
@@ -61,77 +62,73 @@ bool Inside(const RECT& Box, int X, int Y) {
     return X >= Box.left && X < Box.right && Y >= Box.top && Y < Box.bottom;
 }
 
+// Compares a shown window with its screenshot at 96 dpi.
+void ExpectTwiceTheScreenshot(const TForm& Form, const std::string& Name) {
+    SCOPED_TRACE(Name);
+    const TCapture Shot = Capture(NativeWindow(Form));
+    const TRect Client = Form.BoundsRect();
+    ASSERT_EQ(Shot.Width, 2 * Client.Width);
+    ASSERT_EQ(Shot.Height, 2 * Client.Height);
+    const TReference Small = Reference(Name, Client.Width, Client.Height);
+    ASSERT_GT(Small.Width, 0);
+
+    std::vector<RECT> Texts, Pictures;
+    for (const auto& Control : Form.Controls()) {
+        if (!Control->Showing())
+            continue;
+        if (Control->Kind() == TControlKind::Image)
+            Pictures.push_back(InWindow(Form, *Control));
+        else if (Control->Kind() != TControlKind::Panel)
+            Texts.push_back(InWindow(Form, *Control));
+    }
+    // The window's and the panels' colours: every point of the screenshot inside an area
+    // of one colour, outside the texts and pictures, is that colour at twice its place.
+    int Compared = 0, Differing = 0;
+    for (int Y = 1; Y + 1 < Small.Height; Y += 2)
+        for (int X = 1; X + 1 < Small.Width; X += 2) {
+            const auto Near = [&](const RECT& Box) {
+                return Inside(RECT{Box.left - 2, Box.top - 2, Box.right + 2, Box.bottom + 2}, X, Y);
+            };
+            if (std::ranges::any_of(Texts, Near) || std::ranges::any_of(Pictures, Near))
+                continue;
+            bool Flat = true;
+            for (int DY = -1; DY <= 1; ++DY)
+                for (int DX = -1; DX <= 1; ++DX)
+                    Flat = Flat && Small.At(X + DX, Y + DY) == Small.At(X, Y);
+            if (!Flat)
+                continue;
+            ++Compared;
+            for (auto [DX, DY] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}})
+                if (Shot.At(2 * X + DX, 2 * Y + DY) != Small.At(X, Y)) {
+                    ++Differing;
+                    break;
+                }
+        }
+    EXPECT_GT(Compared, Small.Width * Small.Height / 40) << "too few points to compare";
+    EXPECT_EQ(Differing, 0) << "of " << Compared << " points";
+
+    // The pictures: each pixel of the screenshot spread over four, within what smoothing
+    // changes at their edges.
+    for (const RECT& Box : Pictures) {
+        long Difference = 0, Count = 0;
+        for (int Y = Box.top; Y < Box.bottom; ++Y)
+            for (int X = Box.left; X < Box.right; ++X)
+                for (auto [DX, DY] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}})
+                    for (int Shift : {0, 8, 16}) {
+                        Difference += std::abs(Channel(Shot.At(2 * X + DX, 2 * Y + DY), Shift) -
+                                               Channel(Small.At(X, Y), Shift));
+                        ++Count;
+                    }
+        ASSERT_GT(Count, 0);
+        EXPECT_LT(double(Difference) / Count, 10.0)
+            << "the picture at " << Box.left << "," << Box.top;
+    }
+}
+
 class Dpi192 : public testing::Test {
 protected:
     void SetUp() override {
         ASSERT_EQ(DpiOf(NativeWindow(*Form1)), Dpi) << "the prefix's screen is not at 192 dpi";
-    }
-
-    // Compares a shown window with its screenshot at 96 dpi.
-    void ExpectTwiceTheScreenshot(TForm& Form, const std::string& Name) {
-        SCOPED_TRACE(Name);
-        Form.Show();
-        App.ProcessMessages();
-        const TCapture Shot = Capture(NativeWindow(Form));
-        const TRect Client = Form.BoundsRect();
-        ASSERT_EQ(Shot.Width, 2 * Client.Width);
-        ASSERT_EQ(Shot.Height, 2 * Client.Height);
-        const TReference Small = Reference(Name, Client.Width, Client.Height);
-        ASSERT_GT(Small.Width, 0);
-
-        std::vector<RECT> Texts, Pictures;
-        for (const auto& Control : Form.Controls()) {
-            if (!Control->Showing())
-                continue;
-            if (Control->Kind() == TControlKind::Image)
-                Pictures.push_back(InWindow(Form, *Control));
-            else if (Control->Kind() != TControlKind::Panel)
-                Texts.push_back(InWindow(Form, *Control));
-        }
-        // The window's and the panels' colours: every point of the screenshot inside an area
-        // of one colour, outside the texts and pictures, is that colour at twice its place.
-        int Compared = 0, Differing = 0;
-        for (int Y = 1; Y + 1 < Small.Height; Y += 2)
-            for (int X = 1; X + 1 < Small.Width; X += 2) {
-                const auto Near = [&](const RECT& Box) {
-                    return Inside(RECT{Box.left - 2, Box.top - 2, Box.right + 2, Box.bottom + 2}, X,
-                                  Y);
-                };
-                if (std::ranges::any_of(Texts, Near) || std::ranges::any_of(Pictures, Near))
-                    continue;
-                bool Flat = true;
-                for (int DY = -1; DY <= 1; ++DY)
-                    for (int DX = -1; DX <= 1; ++DX)
-                        Flat = Flat && Small.At(X + DX, Y + DY) == Small.At(X, Y);
-                if (!Flat)
-                    continue;
-                ++Compared;
-                for (auto [DX, DY] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}})
-                    if (Shot.At(2 * X + DX, 2 * Y + DY) != Small.At(X, Y)) {
-                        ++Differing;
-                        break;
-                    }
-            }
-        EXPECT_GT(Compared, Small.Width * Small.Height / 40) << "too few points to compare";
-        EXPECT_EQ(Differing, 0) << "of " << Compared << " points";
-
-        // The pictures: each pixel of the screenshot spread over four, within what smoothing
-        // changes at their edges.
-        for (const RECT& Box : Pictures) {
-            long Difference = 0, Count = 0;
-            for (int Y = Box.top; Y < Box.bottom; ++Y)
-                for (int X = Box.left; X < Box.right; ++X)
-                    for (auto [DX, DY] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}})
-                        for (int Shift : {0, 8, 16}) {
-                            Difference += std::abs(Channel(Shot.At(2 * X + DX, 2 * Y + DY), Shift) -
-                                                   Channel(Small.At(X, Y), Shift));
-                            ++Count;
-                        }
-            ASSERT_GT(Count, 0);
-            EXPECT_LT(double(Difference) / Count, 10.0)
-                << "the picture at " << Box.left << "," << Box.top;
-        }
-        Form.Hide();
     }
 
     TProgram Program;
@@ -182,18 +179,16 @@ TEST_F(Dpi192, EveryTextFitsItsBox) {
     ExpectEveryTextFitsItsBox(App, Dpi);
 }
 
-TEST_F(Dpi192, EveryWindowIsItsNinetySixDpiScreenshotAtTwiceTheSize) {
-    int Number = 1;
-    for (TForm1* Question : Questions())
-        ExpectTwiceTheScreenshot(*Question, "question-" + std::to_string(Number++));
-    ExpectTwiceTheScreenshot(*AboutBox, "about");
-    for (int Total : {27, 5}) {
-        for (TControl* Control : std::initializer_list<TControl*>{
-                 Form11->Label5, Form11->Label6, Form11->Label7, Form11->Label8, Form11->Image3,
-                 Form11->Image4, Form11->Image5, Form11->Image6})
-            Control->SetVisible(false);
-        Score = Total;
-        ExpectTwiceTheScreenshot(*Form11, "result-" + std::to_string(Total));
+// Each window as a freshly started program shows it, as its screenshot was taken; the reminder
+// is the desktop's own.
+TEST(Screenshots, EveryWindowIsItsNinetySixDpiScreenshotAtTwiceTheSize) {
+    for (const TView& View : Views()) {
+        auto Program = std::make_unique<TProgram>();
+        ASSERT_EQ(DpiOf(NativeWindow(*Form1)), Dpi) << "the prefix's screen is not at 192 dpi";
+        View.Show([&](const TForm* Form) {
+            if (Form)
+                ExpectTwiceTheScreenshot(*Form, View.Name);
+        });
     }
 }
 
