@@ -30,6 +30,10 @@ unset DISPLAY WAYLAND_DISPLAY
         wineboot -i </dev/null >/dev/null 2>&1 9>&-
         if [ -z "$screen" ]; then
             wine reg add 'HKCU\Software\Wine\Drivers' /v Graphics /d null /f >/dev/null 2>&1 9>&-
+        else
+            # There is no window manager: Wine places its windows itself, else each window it
+            # hides waits a second for one.
+            wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 9>&-
         fi
         substitutes='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
         for pair in "MS Sans Serif=Liberation Sans" "Arial=Liberation Sans" \
