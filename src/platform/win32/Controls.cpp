@@ -181,7 +181,27 @@ void DrawColouredButton(const TControl& Control, const DRAWITEMSTRUCT& Item) {
     }
 }
 
-HWND MakeWindow(const TControlDef& Definition, HWND Parent, int Id) {
+// A control's box at Dpi: its definition's, or its picture's size where it takes that.
+RECT BoxOf(const TControl::TNative& Native, int Dpi) {
+    const TControlDef& Definition = Native.Definition;
+    SIZE Size{*Definition.Width, *Definition.Height};
+    if (*Definition.AutoSize && Native.Picture && !Native.Picture->Empty())
+        Size = {Native.Picture->Width, Native.Picture->Height};
+    const int Left = Scaled(*Definition.Left, Dpi), Top = Scaled(*Definition.Top, Dpi);
+    return {Left, Top, Left + Scaled(int(Size.cx), Dpi), Top + Scaled(int(Size.cy), Dpi)};
+}
+
+// Gives the control its font at Dpi; a label that sizes itself is measured again.
+void SetFont(const TControl& Control, int Dpi, bool Redraw) {
+    TControl::TNative& Native = Control.Native();
+    const TControlDef& Definition = Native.Definition;
+    Native.Font = FontFor(Definition.Font, Dpi);
+    SendMessageW(Native.Window, WM_SETFONT, reinterpret_cast<WPARAM>(Native.Font), Redraw);
+    Native.FitPending =
+        Control.Kind() == TControlKind::Label && !Definition.Picture && *Definition.AutoSize;
+}
+
+HWND MakeWindow(const TControlDef& Definition, HWND Parent, int Id, const RECT& Box) {
     const std::wstring Caption = Wide(*Definition.Caption);
     const bool Center = *Definition.Alignment == TAlignment::Center;
     DWORD Style = WS_CHILD | WS_CLIPSIBLINGS | (*Definition.Visible ? WS_VISIBLE : 0);
@@ -222,10 +242,9 @@ HWND MakeWindow(const TControlDef& Definition, HWND Parent, int Id) {
     const std::wstring Description = Wide(Definition.Description.value_or(std::string{}));
     if (*Definition.Kind == TControlKind::Image)
         Text = Description.c_str();
-    // PlaceControl gives it its box.
-    return CreateWindowExW(ExStyle, Class, Text, Style, 0, 0, 0, 0, Parent,
-                           reinterpret_cast<HMENU>(INT_PTR(Id)), GetModuleHandleW(nullptr),
-                           nullptr);
+    return CreateWindowExW(ExStyle, Class, Text, Style, Box.left, Box.top, Box.right - Box.left,
+                           Box.bottom - Box.top, Parent, reinterpret_cast<HMENU>(INT_PTR(Id)),
+                           GetModuleHandleW(nullptr), nullptr);
 }
 
 } // namespace
@@ -355,29 +374,23 @@ void FitToText(const TControl& Control) {
 }
 
 void PlaceControl(const TControl& Control, int Dpi) {
-    TControl::TNative& Native = Control.Native();
-    const TControlDef& Definition = Native.Definition;
-    SIZE Size{Scaled(*Definition.Width, Dpi), Scaled(*Definition.Height, Dpi)};
-    if (*Definition.AutoSize && Native.Picture && !Native.Picture->Empty())
-        Size = {Scaled(Native.Picture->Width, Dpi), Scaled(Native.Picture->Height, Dpi)};
-    SetWindowPos(Native.Window, nullptr, Scaled(*Definition.Left, Dpi),
-                 Scaled(*Definition.Top, Dpi), Size.cx, Size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
-    Native.Font = FontFor(Definition.Font, Dpi);
-    SendMessageW(Native.Window, WM_SETFONT, reinterpret_cast<WPARAM>(Native.Font), TRUE);
-    Native.FitPending =
-        Control.Kind() == TControlKind::Label && !Definition.Picture && *Definition.AutoSize;
+    const RECT Box = BoxOf(Control.Native(), Dpi);
+    SetWindowPos(NativeWindow(Control), nullptr, Box.left, Box.top, Box.right - Box.left,
+                 Box.bottom - Box.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    SetFont(Control, Dpi, true);
 }
 
 std::unique_ptr<TControl> CreateControl(const TControlDef& Definition, HWND Parent, int Id,
                                         int Dpi) {
     auto Native = std::make_unique<TControl::TNative>();
-    Native->Window = MakeWindow(Definition, Parent, Id);
-    if (!Native->Window)
-        throw EPlatformError("cannot create the control " + Definition.Name);
     Native->Definition = Definition;
-    const TControlKind Kind = *Definition.Kind;
     if (Definition.Picture)
         Native->Picture = &LoadPicture(*Definition.Picture);
+    // Made where it belongs: every move is a round trip to the window system.
+    Native->Window = MakeWindow(Definition, Parent, Id, BoxOf(*Native, Dpi));
+    if (!Native->Window)
+        throw EPlatformError("cannot create the control " + Definition.Name);
+    const TControlKind Kind = *Definition.Kind;
     if (Kind == TControlKind::RadioButton || Kind == TControlKind::BitBtn ||
         Kind == TControlKind::Button)
         SetWindowSubclass(Native->Window, KeyboardProc, 1, 0);
@@ -413,7 +426,7 @@ std::unique_ptr<TControl> CreateControl(const TControlDef& Definition, HWND Pare
     }
     SetWindowLongPtrW(NativeWindow(*Control), GWLP_USERDATA,
                       reinterpret_cast<LONG_PTR>(Control.get()));
-    PlaceControl(*Control, Dpi);
+    SetFont(*Control, Dpi, false);
     return Control;
 }
 

@@ -31,6 +31,14 @@ void AppendInTabOrder(const TForm& Form, const std::vector<TControlDef>& Definit
     }
 }
 
+// Two controls of one parent whose boxes share pixels.
+bool Overlap(const TControl& First, const TControl& Second) {
+    const TControlDef& A = First.Native().Definition;
+    const TControlDef& B = Second.Native().Definition;
+    return *A.Parent == *B.Parent && *A.Left < *B.Left + *B.Width && *B.Left < *A.Left + *A.Width &&
+           *A.Top < *B.Top + *B.Height && *B.Top < *A.Top + *A.Height;
+}
+
 bool Within(HWND Window, HWND Ancestor) {
     return Window && (Window == Ancestor || IsChild(Ancestor, Window));
 }
@@ -212,10 +220,14 @@ void TForm::Load(const TFormDef& Definition) {
         if (*Control.Default)
             FNative->DefaultButton = NativeWindow(*FControls.back());
     }
-    // What is made later lies on top, where controls overlap.
-    for (const auto& Control : FControls)
-        SetWindowPos(NativeWindow(*Control), HWND_TOP, 0, 0, 0, 0,
-                     SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    // What is made later lies on top where controls overlap, such as the buttons over their
+    // bars; the window system puts each new control at the bottom. Raising only those keeps
+    // the round trips to the window system down.
+    for (auto Control = FControls.begin(); Control != FControls.end(); ++Control)
+        if (std::any_of(FControls.begin(), Control,
+                        [&](const auto& Earlier) { return Overlap(*Earlier, **Control); }))
+            SetWindowPos(NativeWindow(**Control), HWND_TOP, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     for (const TControlDef& Control : Form.Controls)
         if (TNotifyEvent OnClick = Handler(Control.OnClick)) {
             TControl& Clicked = *FindControl(Control.Name);
