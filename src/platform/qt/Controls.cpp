@@ -1,5 +1,7 @@
 #include "Native.h"
 
+#include "../ControlKinds.h"
+
 #include <QAbstractButton>
 #include <QKeyEvent>
 #include <QLabel>
@@ -244,24 +246,7 @@ std::unique_ptr<TControl> CreateControl(const TControlDef& Definition, QWidget& 
 
     auto Native = std::make_unique<TControl::TNative>(TControl::TNative{Widget});
     Native->FitPending = Label && !Definition.Picture && *Definition.AutoSize;
-    const TControlKind Kind = *Definition.Kind;
-    switch (Kind) {
-    case TControlKind::Panel:
-        return std::make_unique<TPanel>(Definition.Name, Kind, std::move(Native));
-    case TControlKind::Label:
-        return std::make_unique<TLabel>(Definition.Name, Kind, std::move(Native));
-    case TControlKind::StaticText:
-        return std::make_unique<TStaticText>(Definition.Name, Kind, std::move(Native));
-    case TControlKind::Image:
-        return std::make_unique<TImage>(Definition.Name, Kind, std::move(Native));
-    case TControlKind::RadioButton:
-        return std::make_unique<TRadioButton>(Definition.Name, Kind, std::move(Native));
-    case TControlKind::BitBtn:
-        return std::make_unique<TBitBtn>(Definition.Name, Kind, std::move(Native));
-    case TControlKind::Button:
-        return std::make_unique<TButton>(Definition.Name, Kind, std::move(Native));
-    }
-    return nullptr;
+    return MakeControl(Definition.Name, *Definition.Kind, std::move(Native));
 }
 
 void BindClick(TControl& Control, TNotifyEvent OnClick) {

@@ -1,5 +1,7 @@
 #include "Native.h"
 
+#include "../ControlKinds.h"
+
 #include <commctrl.h>
 #include <uxtheme.h>
 #include <vssym32.h>
@@ -400,30 +402,7 @@ std::unique_ptr<TControl> CreateControl(const TControlDef& Definition, HWND Pare
     if (Kind == TControlKind::RadioButton)
         SetWindowTheme(Native->Window, L"", L"");
 
-    std::unique_ptr<TControl> Control;
-    switch (Kind) {
-    case TControlKind::Panel:
-        Control = std::make_unique<TPanel>(Definition.Name, Kind, std::move(Native));
-        break;
-    case TControlKind::Label:
-        Control = std::make_unique<TLabel>(Definition.Name, Kind, std::move(Native));
-        break;
-    case TControlKind::StaticText:
-        Control = std::make_unique<TStaticText>(Definition.Name, Kind, std::move(Native));
-        break;
-    case TControlKind::Image:
-        Control = std::make_unique<TImage>(Definition.Name, Kind, std::move(Native));
-        break;
-    case TControlKind::RadioButton:
-        Control = std::make_unique<TRadioButton>(Definition.Name, Kind, std::move(Native));
-        break;
-    case TControlKind::BitBtn:
-        Control = std::make_unique<TBitBtn>(Definition.Name, Kind, std::move(Native));
-        break;
-    case TControlKind::Button:
-        Control = std::make_unique<TButton>(Definition.Name, Kind, std::move(Native));
-        break;
-    }
+    std::unique_ptr<TControl> Control = MakeControl(Definition.Name, Kind, std::move(Native));
     SetWindowLongPtrW(NativeWindow(*Control), GWLP_USERDATA,
                       reinterpret_cast<LONG_PTR>(Control.get()));
     SetFont(*Control, Dpi, false);
