@@ -19,6 +19,21 @@ TNotifyEvent TForm::Handler(const std::optional<std::string>& Name) {
     return Found;
 }
 
+const TControl* TForm::ActiveControl(const TFormDef& Form) const {
+    if (!Form.ActiveControl)
+        return nullptr;
+    const TControl* Active = FindControl(*Form.ActiveControl);
+    if (!Active)
+        throw EDefinitionError(FClassName + " has no control " + *Form.ActiveControl + " to focus");
+    return Active;
+}
+
+std::function<void()> TForm::CloseBoxHandler(const TFormDef& Form) {
+    if (TNotifyEvent OnCloseBox = Handler(Form.OnCloseBox))
+        return [this, OnCloseBox] { OnCloseBox(*this); };
+    return [this] { Close(); };
+}
+
 void TForm::Close() {
     if (Application && Application->MainForm() == this)
         Application->Terminate();

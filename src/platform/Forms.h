@@ -149,6 +149,11 @@ private:
     friend class TApplication;
     void Load(const TFormDef& Definition);
     TNotifyEvent Handler(const std::optional<std::string>& Name);
+    // The control that has the focus when the window appears; null when the definition names
+    // none.
+    const TControl* ActiveControl(const TFormDef& Form) const;
+    // What the title bar's close box does: its handler, or closing the window.
+    std::function<void()> CloseBoxHandler(const TFormDef& Form);
 
     std::string FClassName;
     std::vector<std::unique_ptr<TControl>> FControls;

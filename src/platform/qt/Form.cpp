@@ -129,18 +129,10 @@ void TForm::Load(const TFormDef& Definition) {
     for (std::size_t I = 1; I < TabOrder.size(); ++I)
         QWidget::setTabOrder(TabOrder[I - 1], TabOrder[I]);
 
-    if (Form.ActiveControl) {
-        const TControl* Active = FindControl(*Form.ActiveControl);
-        if (!Active)
-            throw EDefinitionError(FClassName + " has no control " + *Form.ActiveControl +
-                                   " to focus");
+    if (const TControl* Active = ActiveControl(Form))
         FNative->ActiveControl = NativeWidget(*Active);
-    }
     FNative->OnShow = Handler(Form.OnShow);
-    if (TNotifyEvent OnCloseBox = Handler(Form.OnCloseBox))
-        Window->OnCloseBox = [this, OnCloseBox] { OnCloseBox(*this); };
-    else
-        Window->OnCloseBox = [this] { Close(); };
+    Window->OnCloseBox = CloseBoxHandler(Form);
     FNative->Window = std::move(Window);
     BindControls();
 }

@@ -242,18 +242,10 @@ void TForm::Load(const TFormDef& Definition) {
     SendMessageW(FNative->Window, WM_CHANGEUISTATE,
                  MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
 
-    if (Form.ActiveControl) {
-        const TControl* Active = FindControl(*Form.ActiveControl);
-        if (!Active)
-            throw EDefinitionError(FClassName + " has no control " + *Form.ActiveControl +
-                                   " to focus");
+    if (const TControl* Active = ActiveControl(Form))
         FNative->ActiveControl = NativeWindow(*Active);
-    }
     FNative->OnShow = Handler(Form.OnShow);
-    if (TNotifyEvent OnCloseBox = Handler(Form.OnCloseBox))
-        FNative->OnCloseBox = [this, OnCloseBox] { OnCloseBox(*this); };
-    else
-        FNative->OnCloseBox = [this] { Close(); };
+    FNative->OnCloseBox = CloseBoxHandler(Form);
     BindControls();
 }
 
