@@ -258,12 +258,12 @@ TControl* ControlOf(HWND Window) {
 }
 
 HWND NativeWindow(const TControl& Control) {
+    MakeControls(*Control.Native().Form);
     return Control.Native().Window;
 }
 
 int DpiOfControl(const TControl& Control) {
-    const TForm* Form = FormOf(Control.Native().Window);
-    return Form ? Form->Native().Dpi : 96;
+    return Control.Native().Form->Native().Dpi;
 }
 
 HBRUSH BackgroundOf(HWND Parent) {
@@ -351,6 +351,7 @@ void MoveFocus(TForm& Form, HWND From, int Step) {
 }
 
 void FitToText(const TControl& Control) {
+    const HWND Window = NativeWindow(Control);
     TControl::TNative& Native = Control.Native();
     if (!Native.FitPending)
         return;
@@ -365,13 +366,13 @@ void FitToText(const TControl& Control) {
     Format |= *Definition.WordWrap ? DT_WORDBREAK : DT_SINGLELINE;
     if (*Definition.Alignment == TAlignment::Center)
         Format |= DT_CENTER;
-    HDC Screen = GetDC(Native.Window);
+    HDC Screen = GetDC(Window);
     HGDIOBJ Previous = SelectObject(Screen, Native.Font);
     DrawTextW(Screen, Text.c_str(), int(Text.size()), &Box, Format);
     SelectObject(Screen, Previous);
-    ReleaseDC(Native.Window, Screen);
+    ReleaseDC(Window, Screen);
     const int Width = *Definition.WordWrap ? FixedWidth : int(Box.right);
-    SetWindowPos(Native.Window, nullptr, 0, 0, Width, Box.bottom,
+    SetWindowPos(Window, nullptr, 0, 0, Width, Box.bottom,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
@@ -382,31 +383,32 @@ void PlaceControl(const TControl& Control, int Dpi) {
     SetFont(Control, Dpi, true);
 }
 
-std::unique_ptr<TControl> CreateControl(const TControlDef& Definition, HWND Parent, int Id,
-                                        int Dpi) {
+std::unique_ptr<TControl> CreateControl(const TControlDef& Definition, TForm& Form) {
     auto Native = std::make_unique<TControl::TNative>();
+    Native->Form = &Form;
     Native->Definition = Definition;
     if (Definition.Picture)
         Native->Picture = &LoadPicture(*Definition.Picture);
+    return MakeControl(Definition.Name, *Definition.Kind, std::move(Native));
+}
+
+void MakeNativeControl(const TControl& Control, HWND Parent, int Id, int Dpi) {
+    TControl::TNative& Native = Control.Native();
     // Made where it belongs: every move is a round trip to the window system.
-    Native->Window = MakeWindow(Definition, Parent, Id, BoxOf(*Native, Dpi));
-    if (!Native->Window)
-        throw EPlatformError("cannot create the control " + Definition.Name);
-    const TControlKind Kind = *Definition.Kind;
+    Native.Window = MakeWindow(Native.Definition, Parent, Id, BoxOf(Native, Dpi));
+    if (!Native.Window)
+        throw EPlatformError("cannot create the control " + Control.Name());
+    const TControlKind Kind = Control.Kind();
     if (Kind == TControlKind::RadioButton || Kind == TControlKind::BitBtn ||
         Kind == TControlKind::Button)
-        SetWindowSubclass(Native->Window, KeyboardProc, 1, 0);
+        SetWindowSubclass(Native.Window, KeyboardProc, 1, 0);
     if (Kind == TControlKind::Image || Kind == TControlKind::BitBtn)
-        SetWindowSubclass(Native->Window, DrawnControlProc, 2, 0);
+        SetWindowSubclass(Native.Window, DrawnControlProc, 2, 0);
     // The desktop's visual style would draw an answer's text in its own colour.
     if (Kind == TControlKind::RadioButton)
-        SetWindowTheme(Native->Window, L"", L"");
-
-    std::unique_ptr<TControl> Control = MakeControl(Definition.Name, Kind, std::move(Native));
-    SetWindowLongPtrW(NativeWindow(*Control), GWLP_USERDATA,
-                      reinterpret_cast<LONG_PTR>(Control.get()));
-    SetFont(*Control, Dpi, false);
-    return Control;
+        SetWindowTheme(Native.Window, L"", L"");
+    SetWindowLongPtrW(Native.Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&Control));
+    SetFont(Control, Dpi, false);
 }
 
 TControl::TControl(std::string Name, TControlKind Kind, std::unique_ptr<TNative> Native)
@@ -415,22 +417,23 @@ TControl::TControl(std::string Name, TControlKind Kind, std::unique_ptr<TNative>
 TControl::~TControl() = default;
 
 bool TControl::Visible() const {
-    return GetWindowLongPtrW(FNative->Window, GWL_STYLE) & WS_VISIBLE;
+    return GetWindowLongPtrW(NativeWindow(*this), GWL_STYLE) & WS_VISIBLE;
 }
 
 void TControl::SetVisible(bool Visible) {
-    ShowWindow(FNative->Window, Visible ? SW_SHOWNA : SW_HIDE);
+    ShowWindow(NativeWindow(*this), Visible ? SW_SHOWNA : SW_HIDE);
 }
 
 bool TControl::Showing() const {
-    return IsWindowVisible(FNative->Window);
+    return IsWindowVisible(NativeWindow(*this));
 }
 
 TRect TControl::BoundsRect() const {
     FitToText(*this);
+    const HWND Window = NativeWindow(*this);
     RECT Box;
-    GetWindowRect(FNative->Window, &Box);
-    MapWindowPoints(HWND_DESKTOP, GetParent(FNative->Window), reinterpret_cast<POINT*>(&Box), 2);
+    GetWindowRect(Window, &Box);
+    MapWindowPoints(HWND_DESKTOP, GetParent(Window), reinterpret_cast<POINT*>(&Box), 2);
     // In pixels at 96 dpi, as the definitions give boxes.
     const int Dpi = DpiOfControl(*this);
     return {Unscaled(Box.left, Dpi), Unscaled(Box.top, Dpi), Unscaled(Box.right - Box.left, Dpi),
@@ -440,15 +443,15 @@ TRect TControl::BoundsRect() const {
 std::string TControl::Caption() const {
     if (FKind == TControlKind::Panel || FKind == TControlKind::Image)
         return {};
-    return WindowText(FNative->Window);
+    return WindowText(NativeWindow(*this));
 }
 
 bool TControl::Focused() const {
-    return GetFocus() == FNative->Window;
+    return GetFocus() == NativeWindow(*this);
 }
 
 void TControl::SetFocus() {
-    ::SetFocus(FNative->Window);
+    ::SetFocus(NativeWindow(*this));
 }
 
 bool TImage::HasPicture() const {

@@ -8,22 +8,23 @@ namespace {
 constexpr wchar_t FormClass[] = L"Smekhoskop.Form";
 
 // Tab order goes by TabOrder within each parent, and into a panel where the panel stands.
-void AppendInTabOrder(const TForm& Form, const std::vector<TControlDef>& Definitions,
-                      const std::string& Parent, std::vector<HWND>& Order) {
-    std::vector<const TControlDef*> Children;
-    for (const TControlDef& Definition : Definitions)
-        if (*Definition.Parent == Parent && *Definition.TabOrder >= 0)
-            Children.push_back(&Definition);
-    std::ranges::stable_sort(Children, {}, [](const TControlDef* D) { return *D->TabOrder; });
-    for (const TControlDef* Child : Children) {
-        switch (*Child->Kind) {
+void AppendInTabOrder(const TForm& Form, const std::string& Parent, std::vector<HWND>& Order) {
+    std::vector<const TControl*> Children;
+    for (const auto& Control : Form.Controls())
+        if (const TControlDef& Definition = Control->Native().Definition;
+            *Definition.Parent == Parent && *Definition.TabOrder >= 0)
+            Children.push_back(Control.get());
+    std::ranges::stable_sort(Children, {},
+                             [](const TControl* C) { return *C->Native().Definition.TabOrder; });
+    for (const TControl* Child : Children) {
+        switch (Child->Kind()) {
         case TControlKind::Panel:
-            AppendInTabOrder(Form, Definitions, Child->Name, Order);
+            AppendInTabOrder(Form, Child->Name(), Order);
             break;
         case TControlKind::RadioButton:
         case TControlKind::BitBtn:
         case TControlKind::Button:
-            Order.push_back(NativeWindow(*Form.FindControl(Child->Name)));
+            Order.push_back(NativeWindow(*Child));
             break;
         default:
             break;
@@ -131,7 +132,9 @@ LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LPara
             if (HWND Focus = GetFocus(); Within(Focus, Window))
                 Native.LastFocus = Focus;
         } else if (!HIWORD(WParam)) {
-            HWND Focus = Native.LastFocus ? Native.LastFocus : Native.ActiveControl;
+            HWND Focus = Native.LastFocus       ? Native.LastFocus
+                         : Native.ActiveControl ? NativeWindow(*Native.ActiveControl)
+                                                : nullptr;
             if (!Focus || !IsWindowVisible(Focus))
                 Focus = Native.TabOrder.empty() ? Window : Native.TabOrder.front();
             SetFocus(Focus);
@@ -165,6 +168,36 @@ ATOM FormClassAtom() {
 
 HWND NativeWindow(const TForm& Form) {
     return Form.Native().Window;
+}
+
+// Each child window costs the window system a round trip or more, and most windows wait
+// hidden: their controls are made when the window is first shown or a control is first asked
+// for something only its window knows.
+void MakeControls(const TForm& Form) {
+    TForm::TNative& Native = Form.Native();
+    if (Native.ControlsMade)
+        return;
+    Native.ControlsMade = true;
+    const auto& Controls = Form.Controls();
+    int Id = 1;
+    for (const auto& Control : Controls) {
+        const std::string& Parent = *Control->Native().Definition.Parent;
+        MakeNativeControl(*Control,
+                          Parent.empty() ? Native.Window : NativeWindow(*Form.FindControl(Parent)),
+                          Id++, Native.Dpi);
+    }
+    // What is made later lies on top where controls overlap, such as the buttons over their
+    // bars; the window system puts each new control at the bottom. Raising only those keeps
+    // the round trips to the window system down.
+    for (auto Control = Controls.begin(); Control != Controls.end(); ++Control)
+        if (std::any_of(Controls.begin(), Control,
+                        [&](const auto& Earlier) { return Overlap(*Earlier, **Control); }))
+            SetWindowPos(NativeWindow(**Control), HWND_TOP, 0, 0, 0, 0,
+                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    AppendInTabOrder(Form, {}, Native.TabOrder);
+    // As in any dialog: no focus rectangle until the keyboard is used.
+    SendMessageW(Native.Window, WM_CHANGEUISTATE,
+                 MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
 }
 
 TForm* FormOf(HWND Window) {
@@ -211,23 +244,11 @@ void TForm::Load(const TFormDef& Definition) {
     FNative->Brush = BrushFor(*Form.Color);
     FNative->Position = *Form.Position;
 
-    int Id = 1;
     for (const TControlDef& Control : Form.Controls) {
-        HWND Parent = FNative->Window;
-        if (!Control.Parent->empty())
-            Parent = NativeWindow(*FindControl(*Control.Parent));
-        FControls.push_back(CreateControl(Control, Parent, Id++, FNative->Dpi));
+        FControls.push_back(CreateControl(Control, *this));
         if (*Control.Default)
-            FNative->DefaultButton = NativeWindow(*FControls.back());
+            FNative->DefaultButton = static_cast<TButtonControl*>(FControls.back().get());
     }
-    // What is made later lies on top where controls overlap, such as the buttons over their
-    // bars; the window system puts each new control at the bottom. Raising only those keeps
-    // the round trips to the window system down.
-    for (auto Control = FControls.begin(); Control != FControls.end(); ++Control)
-        if (std::any_of(FControls.begin(), Control,
-                        [&](const auto& Earlier) { return Overlap(*Earlier, **Control); }))
-            SetWindowPos(NativeWindow(**Control), HWND_TOP, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     for (const TControlDef& Control : Form.Controls)
         if (TNotifyEvent OnClick = Handler(Control.OnClick)) {
             TControl& Clicked = *FindControl(Control.Name);
@@ -237,13 +258,7 @@ void TForm::Load(const TFormDef& Definition) {
             Clicked.Native().OnClick = std::move(OnClick);
         }
 
-    AppendInTabOrder(*this, Form.Controls, {}, FNative->TabOrder);
-    // As in any dialog: no focus rectangle until the keyboard is used.
-    SendMessageW(FNative->Window, WM_CHANGEUISTATE,
-                 MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
-
-    if (const TControl* Active = ActiveControl(Form))
-        FNative->ActiveControl = NativeWindow(*Active);
+    FNative->ActiveControl = ActiveControl(Form);
     FNative->OnShow = Handler(Form.OnShow);
     FNative->OnCloseBox = CloseBoxHandler(Form);
     BindControls();
@@ -271,6 +286,7 @@ TRect TForm::BoundsRect() const {
 void TForm::Show() {
     const HWND Window = FNative->Window;
     if (!IsWindowVisible(Window)) {
+        MakeControls(*this);
         if (!FNative->Placed) {
             // The desktop is every monitor together; the screen is the main one, without
             // the task bar.
@@ -295,7 +311,8 @@ void TForm::Show() {
             FNative->OnShow(*this);
         if (HWND Owner = ApplicationWindow(); !IsWindowVisible(Owner))
             ShowWindow(Owner, SW_SHOWNOACTIVATE);
-        FNative->LastFocus = FNative->ActiveControl;
+        FNative->LastFocus =
+            FNative->ActiveControl ? NativeWindow(*FNative->ActiveControl) : nullptr;
         ShowWindow(Window, SW_SHOW);
     } else {
         SetWindowPos(Window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
@@ -309,8 +326,9 @@ void TForm::Hide() {
 }
 
 void PressDefaultButton(TForm& Form) {
-    if (HWND Button = Form.Native().DefaultButton; Button && IsWindowVisible(Button))
-        static_cast<TButtonControl*>(ControlOf(Button))->Click();
+    if (TButtonControl* Button = Form.Native().DefaultButton;
+        Button && IsWindowVisible(NativeWindow(*Button)))
+        Button->Click();
 }
 
 } // namespace Platform

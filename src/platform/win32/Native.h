@@ -65,7 +65,8 @@ private:
 };
 
 struct TControl::TNative {
-    HWND Window = nullptr;  // owned by its parent window
+    TForm* Form = nullptr;  // the window it is on
+    HWND Window = nullptr;  // owned by its parent window; made with its window's controls
     TControlDef Definition; // resolved: every setting filled in
     HFONT Font = nullptr;
     const TPicture* Picture = nullptr;
@@ -80,10 +81,12 @@ struct TForm::TNative {
     HBRUSH Brush = nullptr;
     TNotifyEvent OnShow;
     std::function<void()> OnCloseBox;
-    HWND ActiveControl = nullptr;
-    HWND DefaultButton = nullptr;
+    const TControl* ActiveControl = nullptr;
+    TButtonControl* DefaultButton = nullptr;
     // The controls that take the focus, in the window's tab order.
     std::vector<HWND> TabOrder;
+    // Most windows wait hidden: their controls are made when first needed.
+    bool ControlsMade = false;
     SIZE ClientSize{}; // at 96 dpi
     SIZE Frame{};      // the window's size at its dpi
     int Dpi = 96;      // of the screen it is on
@@ -111,7 +114,10 @@ inline COLORREF ToColorRef(TColor Color) {
     return RGB(Color.Red, Color.Green, Color.Blue);
 }
 
+// A control's window, made with the other controls of its window if they are not yet made.
 HWND NativeWindow(const TControl& Control);
+// Makes the window's controls, with their tab order and stacking, if not yet made.
+void MakeControls(const TForm& Form);
 HWND NativeWindow(const TForm& Form);
 HWND ApplicationWindow();
 // The program's window that Window is, or is a control of; null for any other window.
@@ -135,8 +141,9 @@ void PlaceControl(const TControl& Control, int Dpi);
 // The dpi of the window Control is on.
 int DpiOfControl(const TControl& Control);
 
-std::unique_ptr<TControl> CreateControl(const TControlDef& Definition, HWND Parent, int Id,
-                                        int Dpi);
+// The control without its window, which MakeNativeControl makes in Parent.
+std::unique_ptr<TControl> CreateControl(const TControlDef& Definition, TForm& Form);
+void MakeNativeControl(const TControl& Control, HWND Parent, int Id, int Dpi);
 // The messages a window or panel gets from its controls: clicks, drawing, colours.
 bool ControlMessage(HWND Parent, UINT Message, WPARAM WParam, LPARAM LParam, LRESULT& Result);
 
