@@ -258,7 +258,7 @@ TControl* ControlOf(HWND Window) {
 }
 
 HWND NativeWindow(const TControl& Control) {
-    MakeControls(*Control.Native().Form);
+    NativeWindow(*Control.Native().Form);
     return Control.Native().Window;
 }
 

@@ -166,18 +166,24 @@ ATOM FormClassAtom() {
 
 } // namespace
 
+// Each window costs the window system a round trip or more, and most windows wait hidden: a
+// window and its controls are made when it is first shown or asked for something only the
+// window system knows.
 HWND NativeWindow(const TForm& Form) {
-    return Form.Native().Window;
-}
-
-// Each child window costs the window system a round trip or more, and most windows wait
-// hidden: their controls are made when the window is first shown or a control is first asked
-// for something only its window knows.
-void MakeControls(const TForm& Form) {
     TForm::TNative& Native = Form.Native();
-    if (Native.ControlsMade)
-        return;
-    Native.ControlsMade = true;
+    if (Native.Window)
+        return Native.Window;
+    // Every window belongs to the application window, the one the task bar shows. Its size
+    // follows once it knows the dpi of its screen.
+    Native.Window = CreateWindowExW(Native.ExStyle, FormClass, Native.Caption.c_str(), Native.Style,
+                                    CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, ApplicationWindow(),
+                                    nullptr, GetModuleHandleW(nullptr), nullptr);
+    if (!Native.Window)
+        throw EPlatformError("cannot create windows on this desktop");
+    SetWindowLongPtrW(Native.Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&Form));
+    Native.Dpi = DpiOf(Native.Window);
+    SizeWindow(Form);
+
     const auto& Controls = Form.Controls();
     int Id = 1;
     for (const auto& Control : Controls) {
@@ -198,6 +204,7 @@ void MakeControls(const TForm& Form) {
     // As in any dialog: no focus rectangle until the keyboard is used.
     SendMessageW(Native.Window, WM_CHANGEUISTATE,
                  MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
+    return Native.Window;
 }
 
 TForm* FormOf(HWND Window) {
@@ -225,22 +232,13 @@ void TForm::Load(const TFormDef& Definition) {
 
     // A tool window: a thin caption with only the close box, and a fixed size.
     const bool ToolWindow = *Form.BorderStyle == TBorderStyle::ToolWindow;
-    const DWORD Style = WS_CLIPCHILDREN | (ToolWindow ? WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU
-                                                      : WS_OVERLAPPEDWINDOW);
-    const DWORD ExStyle = ToolWindow ? WS_EX_TOOLWINDOW : 0;
+    FNative->Style = WS_CLIPCHILDREN |
+                     (ToolWindow ? WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU : WS_OVERLAPPEDWINDOW);
+    FNative->ExStyle = ToolWindow ? WS_EX_TOOLWINDOW : 0;
     if (!FormClassAtom())
         throw EPlatformError("cannot create windows on this desktop");
-    // Every window belongs to the application window, the one the task bar shows. Its size
-    // follows once it knows the dpi of its screen.
-    FNative->Window = CreateWindowExW(ExStyle, FormClass, Wide(*Form.Caption).c_str(), Style,
-                                      CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, ApplicationWindow(),
-                                      nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (!FNative->Window)
-        throw EPlatformError("cannot create windows on this desktop");
-    SetWindowLongPtrW(FNative->Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(this));
+    FNative->Caption = Wide(*Form.Caption);
     FNative->ClientSize = {*Form.ClientWidth, *Form.ClientHeight};
-    FNative->Dpi = DpiOf(FNative->Window);
-    SizeWindow(*this);
     FNative->Brush = BrushFor(*Form.Color);
     FNative->Position = *Form.Position;
 
@@ -265,18 +263,19 @@ void TForm::Load(const TFormDef& Definition) {
 }
 
 std::string TForm::Caption() const {
-    return WindowText(FNative->Window);
+    return WindowText(NativeWindow(*this));
 }
 
 bool TForm::Visible() const {
-    return IsWindowVisible(FNative->Window);
+    return IsWindowVisible(NativeWindow(*this));
 }
 
 TRect TForm::BoundsRect() const {
+    const HWND Window = NativeWindow(*this);
     RECT Client;
-    GetClientRect(FNative->Window, &Client);
+    GetClientRect(Window, &Client);
     POINT Origin{0, 0};
-    ClientToScreen(FNative->Window, &Origin);
+    ClientToScreen(Window, &Origin);
     // In pixels at 96 dpi, as the definitions give sizes.
     const int Dpi = FNative->Dpi;
     return {Unscaled(Origin.x, Dpi), Unscaled(Origin.y, Dpi), Unscaled(Client.right, Dpi),
@@ -284,9 +283,8 @@ TRect TForm::BoundsRect() const {
 }
 
 void TForm::Show() {
-    const HWND Window = FNative->Window;
+    const HWND Window = NativeWindow(*this);
     if (!IsWindowVisible(Window)) {
-        MakeControls(*this);
         if (!FNative->Placed) {
             // The desktop is every monitor together; the screen is the main one, without
             // the task bar.
@@ -322,7 +320,7 @@ void TForm::Show() {
 }
 
 void TForm::Hide() {
-    ShowWindow(FNative->Window, SW_HIDE);
+    ShowWindow(NativeWindow(*this), SW_HIDE);
 }
 
 void PressDefaultButton(TForm& Form) {

@@ -77,7 +77,10 @@ struct TControl::TNative {
 };
 
 struct TForm::TNative {
-    HWND Window = nullptr;
+    HWND Window = nullptr; // made with its controls when first needed
+    std::wstring Caption;
+    DWORD Style = 0;
+    DWORD ExStyle = 0;
     HBRUSH Brush = nullptr;
     TNotifyEvent OnShow;
     std::function<void()> OnCloseBox;
@@ -85,8 +88,6 @@ struct TForm::TNative {
     TButtonControl* DefaultButton = nullptr;
     // The controls that take the focus, in the window's tab order.
     std::vector<HWND> TabOrder;
-    // Most windows wait hidden: their controls are made when first needed.
-    bool ControlsMade = false;
     SIZE ClientSize{}; // at 96 dpi
     SIZE Frame{};      // the window's size at its dpi
     int Dpi = 96;      // of the screen it is on
@@ -114,10 +115,8 @@ inline COLORREF ToColorRef(TColor Color) {
     return RGB(Color.Red, Color.Green, Color.Blue);
 }
 
-// A control's window, made with the other controls of its window if they are not yet made.
+// The native windows, each form's made with its controls when one of them is first needed.
 HWND NativeWindow(const TControl& Control);
-// Makes the window's controls, with their tab order and stacking, if not yet made.
-void MakeControls(const TForm& Form);
 HWND NativeWindow(const TForm& Form);
 HWND ApplicationWindow();
 // The program's window that Window is, or is a control of; null for any other window.
