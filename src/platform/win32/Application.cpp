@@ -286,14 +286,7 @@ void TApplication::Initialize() {
     // The shell may answer ShellExecuteW through COM.
     FNative->CoInitialized =
         SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
-    static const bool Registered = [] {
-        WNDCLASSEXW Class{};
-        Class.cbSize = sizeof Class;
-        Class.lpfnWndProc = ApplicationProc;
-        Class.hInstance = GetModuleHandleW(nullptr);
-        Class.lpszClassName = ApplicationClass;
-        return RegisterClassExW(&Class) != 0;
-    }();
+    static const bool Registered = RegisterWindowClass(ApplicationClass, ApplicationProc) != 0;
     // Seen at no size at all: the task bar lists it, the screen shows nothing of it.
     FNative->Window =
         CreateWindowExW(0, ApplicationClass, Wide(FTitle).c_str(),
@@ -399,6 +392,16 @@ bool TApplication::OpenDocument(std::string_view Address) {
     const auto Result = reinterpret_cast<INT_PTR>(
         ShellExecuteW(nullptr, L"open", Wide(Address).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     return Result > 32;
+}
+
+ATOM RegisterWindowClass(const wchar_t* Name, WNDPROC Procedure) {
+    WNDCLASSEXW Class{};
+    Class.cbSize = sizeof Class;
+    Class.lpfnWndProc = Procedure;
+    Class.hInstance = GetModuleHandleW(nullptr);
+    Class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    Class.lpszClassName = Name;
+    return RegisterClassExW(&Class);
 }
 
 HWND ApplicationWindow() {

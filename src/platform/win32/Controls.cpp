@@ -28,15 +28,7 @@ LRESULT CALLBACK PanelProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LPar
 }
 
 void RegisterPanelClass() {
-    [[maybe_unused]] static const ATOM Atom = [] {
-        WNDCLASSEXW Class{};
-        Class.cbSize = sizeof Class;
-        Class.lpfnWndProc = PanelProc;
-        Class.hInstance = GetModuleHandleW(nullptr);
-        Class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        Class.lpszClassName = PanelClass;
-        return RegisterClassExW(&Class);
-    }();
+    [[maybe_unused]] static const ATOM Atom = RegisterWindowClass(PanelClass, PanelProc);
 }
 
 // The answers beside this one that a person can reach, in the window's tab order.

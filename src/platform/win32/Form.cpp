@@ -152,15 +152,7 @@ LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LPara
 }
 
 ATOM FormClassAtom() {
-    static const ATOM Atom = [] {
-        WNDCLASSEXW Class{};
-        Class.cbSize = sizeof Class;
-        Class.lpfnWndProc = FormProc;
-        Class.hInstance = GetModuleHandleW(nullptr);
-        Class.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        Class.lpszClassName = FormClass;
-        return RegisterClassExW(&Class);
-    }();
+    static const ATOM Atom = RegisterWindowClass(FormClass, FormProc);
     return Atom;
 }
 

@@ -119,6 +119,8 @@ inline COLORREF ToColorRef(TColor Color) {
 HWND NativeWindow(const TControl& Control);
 HWND NativeWindow(const TForm& Form);
 HWND ApplicationWindow();
+// Registers a class of the program's own windows, with the arrow cursor; 0 when it cannot.
+ATOM RegisterWindowClass(const wchar_t* Name, WNDPROC Procedure);
 // The program's window that Window is, or is a control of; null for any other window.
 TForm* FormOf(HWND Window);
 TControl* ControlOf(HWND Window);
