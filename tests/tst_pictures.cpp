@@ -149,9 +149,13 @@ TEST_P(DamagedPicture, WarnsOnceByNameAndShowsNothing) {
     TDamagedPicture* Second = nullptr;
     Program.Application.CreateForm(First);
     Program.Application.CreateForm(Second);
+    // Each window may decode its picture when made or when the picture is first needed.
+    const bool FirstHasPicture = dynamic_cast<TImage&>(*First->FindControl("Image1")).HasPicture();
+    const bool SecondHasPicture =
+        dynamic_cast<TImage&>(*Second->FindControl("Image1")).HasPicture();
     const std::string Warnings = testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(dynamic_cast<TImage&>(*First->FindControl("Image1")).HasPicture());
-    EXPECT_FALSE(dynamic_cast<TImage&>(*Second->FindControl("Image1")).HasPicture());
+    EXPECT_FALSE(FirstHasPicture);
+    EXPECT_FALSE(SecondHasPicture);
     const std::string Expected = "smekhoskop: the picture " + GetParam() + " cannot be shown: ";
     const std::size_t At = Warnings.find(Expected);
     EXPECT_NE(At, std::string::npos) << Warnings;

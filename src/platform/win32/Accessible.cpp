@@ -163,6 +163,7 @@ bool AccessibleObject(HWND Window, WPARAM WParam, LPARAM LParam, LRESULT& Result
     const TControl* Control = ControlOf(Window);
     if (!Control || LONG(LParam) != OBJID_CLIENT)
         return false;
+    UseCom();
     IAccessible* Standard = nullptr;
     if (FAILED(CreateStdAccessibleObject(Window, OBJID_CLIENT, __uuidof(IAccessible),
                                          reinterpret_cast<void**>(&Standard))))

@@ -260,6 +260,8 @@ TApplication::TNative::~TNative() {
         DeleteObject(Font);
     for (auto& [Color, Brush] : Brushes)
         DeleteObject(Brush);
+    if (Measuring)
+        DeleteDC(Measuring);
     if (Window)
         DestroyWindow(Window);
     for (HICON Each : {Icon, SmallIcon})
@@ -283,9 +285,6 @@ TApplication::~TApplication() {
 void TApplication::Initialize() {
     const INITCOMMONCONTROLSEX Controls{sizeof Controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&Controls);
-    // The shell may answer ShellExecuteW through COM.
-    FNative->CoInitialized =
-        SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
     static const bool Registered = RegisterWindowClass(ApplicationClass, ApplicationProc) != 0;
     // Seen at no size at all: the task bar lists it, the screen shows nothing of it.
     FNative->Window =
@@ -389,6 +388,8 @@ void TApplication::AnswerMessageBox() {
 }
 
 bool TApplication::OpenDocument(std::string_view Address) {
+    // The shell may answer through COM.
+    UseCom();
     const auto Result = reinterpret_cast<INT_PTR>(
         ShellExecuteW(nullptr, L"open", Wide(Address).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     return Result > 32;
@@ -424,6 +425,19 @@ HFONT FontFor(const TFontDef& Font, int Dpi) {
         Found = Fonts.emplace(Key, Created).first;
     }
     return Found->second;
+}
+
+void UseCom() {
+    if (bool& Initialized = Application->Native().CoInitialized; !Initialized)
+        Initialized =
+            SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+}
+
+HDC MeasuringContext() {
+    HDC& Measuring = Application->Native().Measuring;
+    if (!Measuring)
+        Measuring = CreateCompatibleDC(nullptr);
+    return Measuring;
 }
 
 HBRUSH BrushFor(TColor Color) {

@@ -2,16 +2,23 @@
 
 #include "../ControlKinds.h"
 
-#include <commctrl.h>
 #include <uxtheme.h>
 #include <vssym32.h>
 
 #include <algorithm>
+#include <unordered_map>
 
 namespace Platform {
 namespace {
 
 constexpr wchar_t PanelClass[] = L"Smekhoskop.Panel";
+
+// The controls by their windows. Kept here rather than in the windows themselves: under Wine
+// every window property set or read is a round trip to its server.
+std::unordered_map<HWND, const TControl*>& ControlsByWindow() {
+    static std::unordered_map<HWND, const TControl*> Controls;
+    return Controls;
+}
 
 LRESULT CALLBACK PanelProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
     if (LRESULT Result;
@@ -62,50 +69,53 @@ void MoveAmongAnswers(TForm& Form, HWND Answer, int Step) {
 
 // The keyboard on the controls that take the focus: Tab, arrows among the answers, Enter.
 // Space is the controls' own.
-LRESULT CALLBACK KeyboardProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam, UINT_PTR,
-                              DWORD_PTR) {
-    TControl* Control = ControlOf(Window);
-    TForm* Form = FormOf(Window);
-    if (Control && Form && Message == WM_KEYDOWN) {
-        if (WParam == VK_TAB || (WParam >= VK_LEFT && WParam <= VK_DOWN))
-            SendMessageW(NativeWindow(*Form), WM_CHANGEUISTATE,
-                         MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS), 0);
-        const bool Answer = Control->Kind() == TControlKind::RadioButton;
-        switch (WParam) {
-        case VK_TAB:
-            MoveFocus(*Form, Window, GetKeyState(VK_SHIFT) < 0 ? -1 : 1);
-            return 0;
-        case VK_UP:
-        case VK_LEFT:
-        case VK_DOWN:
-        case VK_RIGHT:
-            if (Answer)
-                MoveAmongAnswers(*Form, Window, WParam == VK_UP || WParam == VK_LEFT ? -1 : 1);
-            return 0;
-        case VK_RETURN:
-            if (Answer)
-                PressDefaultButton(*Form);
-            else
-                static_cast<TButtonControl*>(Control)->Click();
-            return 0;
-        default:
-            break;
-        }
+bool KeyDown(TControl& Control, HWND Window, WPARAM Key) {
+    TForm& Form = *Control.Native().Form;
+    if (Key == VK_TAB || (Key >= VK_LEFT && Key <= VK_DOWN))
+        SendMessageW(NativeWindow(Form), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS),
+                     0);
+    const bool Answer = Control.Kind() == TControlKind::RadioButton;
+    switch (Key) {
+    case VK_TAB:
+        MoveFocus(Form, Window, GetKeyState(VK_SHIFT) < 0 ? -1 : 1);
+        return true;
+    case VK_UP:
+    case VK_LEFT:
+    case VK_DOWN:
+    case VK_RIGHT:
+        if (Answer)
+            MoveAmongAnswers(Form, Window, Key == VK_UP || Key == VK_LEFT ? -1 : 1);
+        return true;
+    case VK_RETURN:
+        if (Answer)
+            PressDefaultButton(Form);
+        else
+            static_cast<TButtonControl&>(Control).Click();
+        return true;
+    default:
+        return false;
     }
-    return DefSubclassProc(Window, Message, WParam, LParam);
 }
 
-// The pictures and the buttons we draw ourselves tell screen readers their names and roles.
-LRESULT CALLBACK DrawnControlProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam, UINT_PTR,
-                                  DWORD_PTR) {
-    if (LRESULT Result; Message == WM_GETOBJECT && AccessibleObject(Window, WParam, LParam, Result))
+// The controls that take the focus get our keyboard; the pictures and the buttons we draw
+// ourselves tell screen readers their names and roles. The rest is the standard control's.
+LRESULT CALLBACK ControlProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
+    TControl* Control = ControlOf(Window);
+    if (!Control)
+        return DefWindowProcW(Window, Message, WParam, LParam);
+    const TControlKind Kind = Control->Kind();
+    if (Message == WM_KEYDOWN && Kind != TControlKind::Image && KeyDown(*Control, Window, WParam))
+        return 0;
+    if (LRESULT Result; Message == WM_GETOBJECT &&
+                        (Kind == TControlKind::Image || Kind == TControlKind::BitBtn) &&
+                        AccessibleObject(Window, WParam, LParam, Result))
         return Result;
-    return DefSubclassProc(Window, Message, WParam, LParam);
+    return CallWindowProcW(Control->Native().StandardProc, Window, Message, WParam, LParam);
 }
 
 void DrawPicture(const TControl& Control, HDC Target, RECT Box) {
     FillRect(Target, &Box, BackgroundOf(GetParent(NativeWindow(Control))));
-    const TPicture* Picture = Control.Native().Picture;
+    const TPicture* Picture = PictureOf(Control);
     if (!Picture || Picture->Empty())
         return;
     const int BoxWidth = Box.right - Box.left, BoxHeight = Box.bottom - Box.top;
@@ -175,24 +185,42 @@ void DrawColouredButton(const TControl& Control, const DRAWITEMSTRUCT& Item) {
     }
 }
 
-// A control's box at Dpi: its definition's, or its picture's size where it takes that.
-RECT BoxOf(const TControl::TNative& Native, int Dpi) {
-    const TControlDef& Definition = Native.Definition;
-    SIZE Size{*Definition.Width, *Definition.Height};
-    if (*Definition.AutoSize && Native.Picture && !Native.Picture->Empty())
-        Size = {Native.Picture->Width, Native.Picture->Height};
-    const int Left = Scaled(*Definition.Left, Dpi), Top = Scaled(*Definition.Top, Dpi);
-    return {Left, Top, Left + Scaled(int(Size.cx), Dpi), Top + Scaled(int(Size.cy), Dpi)};
+// The size of a label's text at Dpi: a label that wraps keeps its width and grows in height,
+// the others fit their text exactly.
+SIZE TextSize(const TControlDef& Definition, int Width, int Dpi) {
+    const std::wstring Text = Wide(*Definition.Caption);
+    RECT Box{0, 0, Width, 0};
+    UINT Format = DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS;
+    Format |= *Definition.WordWrap ? DT_WORDBREAK : DT_SINGLELINE;
+    if (*Definition.Alignment == TAlignment::Center)
+        Format |= DT_CENTER;
+    const HDC Context = MeasuringContext();
+    const HGDIOBJ Previous = SelectObject(Context, FontFor(Definition.Font, Dpi));
+    DrawTextW(Context, Text.c_str(), int(Text.size()), &Box, Format);
+    SelectObject(Context, Previous);
+    return {*Definition.WordWrap ? Width : Box.right, Box.bottom};
 }
 
-// Gives the control its font at Dpi; a label that sizes itself is measured again.
+// A control's box at Dpi: its definition's, or where it sizes itself, its picture's size or
+// its text's, from its top-left corner.
+RECT BoxOf(const TControl& Control, int Dpi) {
+    const TControlDef& Definition = Control.Native().Definition;
+    SIZE Size{Scaled(*Definition.Width, Dpi), Scaled(*Definition.Height, Dpi)};
+    if (*Definition.AutoSize) {
+        if (const TPicture* Picture = PictureOf(Control); Picture && !Picture->Empty())
+            Size = {Scaled(Picture->Width, Dpi), Scaled(Picture->Height, Dpi)};
+        else if (Control.Kind() == TControlKind::Label && !Definition.Picture)
+            Size = TextSize(Definition, Size.cx, Dpi);
+    }
+    const int Left = Scaled(*Definition.Left, Dpi), Top = Scaled(*Definition.Top, Dpi);
+    return {Left, Top, Left + Size.cx, Top + Size.cy};
+}
+
+// Gives the control its font at Dpi.
 void SetFont(const TControl& Control, int Dpi, bool Redraw) {
     TControl::TNative& Native = Control.Native();
-    const TControlDef& Definition = Native.Definition;
-    Native.Font = FontFor(Definition.Font, Dpi);
+    Native.Font = FontFor(Native.Definition.Font, Dpi);
     SendMessageW(Native.Window, WM_SETFONT, reinterpret_cast<WPARAM>(Native.Font), Redraw);
-    Native.FitPending =
-        Control.Kind() == TControlKind::Label && !Definition.Picture && *Definition.AutoSize;
 }
 
 HWND MakeWindow(const TControlDef& Definition, HWND Parent, int Id, const RECT& Box) {
@@ -244,9 +272,15 @@ HWND MakeWindow(const TControlDef& Definition, HWND Parent, int Id, const RECT& 
 } // namespace
 
 TControl* ControlOf(HWND Window) {
-    if (!FormOf(Window) || GetAncestor(Window, GA_ROOT) == Window)
-        return nullptr;
-    return reinterpret_cast<TControl*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
+    const auto Found = ControlsByWindow().find(Window);
+    return Found == ControlsByWindow().end() ? nullptr : const_cast<TControl*>(Found->second);
+}
+
+const TPicture* PictureOf(const TControl& Control) {
+    TControl::TNative& Native = Control.Native();
+    if (!Native.Picture && Native.Definition.Picture)
+        Native.Picture = &LoadPicture(*Native.Definition.Picture);
+    return Native.Picture;
 }
 
 HWND NativeWindow(const TControl& Control) {
@@ -342,34 +376,8 @@ void MoveFocus(TForm& Form, HWND From, int Step) {
     }
 }
 
-void FitToText(const TControl& Control) {
-    const HWND Window = NativeWindow(Control);
-    TControl::TNative& Native = Control.Native();
-    if (!Native.FitPending)
-        return;
-    Native.FitPending = false;
-    // Labels that wrap keep their width and grow in height; the others fit their text
-    // exactly, from their top-left corner.
-    const TControlDef& Definition = Native.Definition;
-    const std::wstring Text = Wide(*Definition.Caption);
-    const int FixedWidth = Scaled(*Definition.Width, DpiOfControl(Control));
-    RECT Box{0, 0, FixedWidth, 0};
-    UINT Format = DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS;
-    Format |= *Definition.WordWrap ? DT_WORDBREAK : DT_SINGLELINE;
-    if (*Definition.Alignment == TAlignment::Center)
-        Format |= DT_CENTER;
-    HDC Screen = GetDC(Window);
-    HGDIOBJ Previous = SelectObject(Screen, Native.Font);
-    DrawTextW(Screen, Text.c_str(), int(Text.size()), &Box, Format);
-    SelectObject(Screen, Previous);
-    ReleaseDC(Window, Screen);
-    const int Width = *Definition.WordWrap ? FixedWidth : int(Box.right);
-    SetWindowPos(Window, nullptr, 0, 0, Width, Box.bottom,
-                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
 void PlaceControl(const TControl& Control, int Dpi) {
-    const RECT Box = BoxOf(Control.Native(), Dpi);
+    const RECT Box = BoxOf(Control, Dpi);
     SetWindowPos(NativeWindow(Control), nullptr, Box.left, Box.top, Box.right - Box.left,
                  Box.bottom - Box.top, SWP_NOZORDER | SWP_NOACTIVATE);
     SetFont(Control, Dpi, true);
@@ -379,34 +387,33 @@ std::unique_ptr<TControl> CreateControl(const TControlDef& Definition, TForm& Fo
     auto Native = std::make_unique<TControl::TNative>();
     Native->Form = &Form;
     Native->Definition = Definition;
-    if (Definition.Picture)
-        Native->Picture = &LoadPicture(*Definition.Picture);
     return MakeControl(Definition.Name, *Definition.Kind, std::move(Native));
 }
 
 void MakeNativeControl(const TControl& Control, HWND Parent, int Id, int Dpi) {
     TControl::TNative& Native = Control.Native();
     // Made where it belongs: every move is a round trip to the window system.
-    Native.Window = MakeWindow(Native.Definition, Parent, Id, BoxOf(Native, Dpi));
+    Native.Window = MakeWindow(Native.Definition, Parent, Id, BoxOf(Control, Dpi));
     if (!Native.Window)
         throw EPlatformError("cannot create the control " + Control.Name());
+    ControlsByWindow().emplace(Native.Window, &Control);
     const TControlKind Kind = Control.Kind();
-    if (Kind == TControlKind::RadioButton || Kind == TControlKind::BitBtn ||
-        Kind == TControlKind::Button)
-        SetWindowSubclass(Native.Window, KeyboardProc, 1, 0);
-    if (Kind == TControlKind::Image || Kind == TControlKind::BitBtn)
-        SetWindowSubclass(Native.Window, DrawnControlProc, 2, 0);
+    if (Kind != TControlKind::Panel && Kind != TControlKind::Label &&
+        Kind != TControlKind::StaticText)
+        Native.StandardProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
+            Native.Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProc)));
     // The desktop's visual style would draw an answer's text in its own colour.
     if (Kind == TControlKind::RadioButton)
         SetWindowTheme(Native.Window, L"", L"");
-    SetWindowLongPtrW(Native.Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&Control));
     SetFont(Control, Dpi, false);
 }
 
 TControl::TControl(std::string Name, TControlKind Kind, std::unique_ptr<TNative> Native)
     : TComponent(std::move(Name)), FKind(Kind), FNative(std::move(Native)) {}
 
-TControl::~TControl() = default;
+TControl::~TControl() {
+    ControlsByWindow().erase(FNative->Window);
+}
 
 bool TControl::Visible() const {
     return GetWindowLongPtrW(NativeWindow(*this), GWL_STYLE) & WS_VISIBLE;
@@ -421,7 +428,6 @@ bool TControl::Showing() const {
 }
 
 TRect TControl::BoundsRect() const {
-    FitToText(*this);
     const HWND Window = NativeWindow(*this);
     RECT Box;
     GetWindowRect(Window, &Box);
@@ -447,7 +453,7 @@ void TControl::SetFocus() {
 }
 
 bool TImage::HasPicture() const {
-    const TPicture* Picture = Native().Picture;
+    const TPicture* Picture = PictureOf(*this);
     return Picture && !Picture->Empty();
 }
 

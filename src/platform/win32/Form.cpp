@@ -32,14 +32,6 @@ void AppendInTabOrder(const TForm& Form, const std::string& Parent, std::vector<
     }
 }
 
-// Two controls of one parent whose boxes share pixels.
-bool Overlap(const TControl& First, const TControl& Second) {
-    const TControlDef& A = First.Native().Definition;
-    const TControlDef& B = Second.Native().Definition;
-    return *A.Parent == *B.Parent && *A.Left < *B.Left + *B.Width && *B.Left < *A.Left + *A.Width &&
-           *A.Top < *B.Top + *B.Height && *B.Top < *A.Top + *A.Height;
-}
-
 bool Within(HWND Window, HWND Ancestor) {
     return Window && (Window == Ancestor || IsChild(Ancestor, Window));
 }
@@ -49,8 +41,37 @@ SIZE FrameOf(const TForm& Form) {
     const TForm::TNative& Native = Form.Native();
     return FrameSize(
         {Scaled(Native.ClientSize.cx, Native.Dpi), Scaled(Native.ClientSize.cy, Native.Dpi)},
-        DWORD(GetWindowLongPtrW(Native.Window, GWL_STYLE)),
-        DWORD(GetWindowLongPtrW(Native.Window, GWL_EXSTYLE)), Native.Dpi);
+        Native.Style, Native.ExStyle, Native.Dpi);
+}
+
+// Where a window of the size Frame stands centred on the area its position names: the
+// desktop is every monitor together, the screen the main one without the task bar.
+POINT CentredCorner(TPosition Position, SIZE Frame) {
+    RECT Area{};
+    if (Position == TPosition::DesktopCenter) {
+        Area.left = GetSystemMetrics(SM_XVIRTUALSCREEN);
+        Area.top = GetSystemMetrics(SM_YVIRTUALSCREEN);
+        Area.right = Area.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
+        Area.bottom = Area.top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
+    } else {
+        SystemParametersInfoW(SPI_GETWORKAREA, 0, &Area, 0);
+    }
+    return {Area.left + (Area.right - Area.left - Frame.cx) / 2,
+            Area.top + (Area.bottom - Area.top - Frame.cy) / 2};
+}
+
+// Makes the controls of Parent in it, each over the ones defined before it: the window system
+// puts each new control beneath those made before, so the last is made first. Then the
+// controls within its panels.
+void MakeControls(const TForm& Form, const std::string& Parent, HWND ParentWindow) {
+    const auto& Controls = Form.Controls();
+    for (std::size_t Index = Controls.size(); Index-- > 0;)
+        if (*Controls[Index]->Native().Definition.Parent == Parent)
+            MakeNativeControl(*Controls[Index], ParentWindow, int(Index) + 1, Form.Native().Dpi);
+    for (const auto& Control : Controls)
+        if (Control->Kind() == TControlKind::Panel &&
+            *Control->Native().Definition.Parent == Parent)
+            MakeControls(Form, Control->Name(), Control->Native().Window);
 }
 
 // Where the frame does not yet have the size of the window's dpi (Wine's frames keep the
@@ -85,8 +106,6 @@ void ChangeDpi(TForm& Form, int Dpi, const RECT& Suggested) {
     SizeWindow(Form);
     for (const auto& Control : Form.Controls())
         PlaceControl(*Control, Dpi);
-    for (const auto& Control : Form.Controls())
-        FitToText(*Control);
     InvalidateRect(NativeWindow(Form), nullptr, TRUE);
 }
 
@@ -160,38 +179,38 @@ ATOM FormClassAtom() {
 
 // Each window costs the window system a round trip or more, and most windows wait hidden: a
 // window and its controls are made when it is first shown or asked for something only the
-// window system knows.
+// window system knows, where they belong and at their sizes, as few moves as can be.
 HWND NativeWindow(const TForm& Form) {
     TForm::TNative& Native = Form.Native();
     if (Native.Window)
         return Native.Window;
-    // Every window belongs to the application window, the one the task bar shows. Its size
-    // follows once it knows the dpi of its screen.
-    Native.Window = CreateWindowExW(Native.ExStyle, FormClass, Native.Caption.c_str(), Native.Style,
-                                    CW_USEDEFAULT, CW_USEDEFAULT, 0, 0, ApplicationWindow(),
-                                    nullptr, GetModuleHandleW(nullptr), nullptr);
+    // Made at the dpi of the screen the program's other windows are on, centred on its area;
+    // should it come out on a screen of another dpi, it takes its size there and is centred
+    // again.
+    Native.Dpi = DpiOf(ApplicationWindow());
+    Native.Frame = FrameOf(Form);
+    POINT Corner = CentredCorner(Native.Position, Native.Frame);
+    // Every window belongs to the application window, the one the task bar shows.
+    Native.Window =
+        CreateWindowExW(Native.ExStyle, FormClass, Native.Caption.c_str(), Native.Style, Corner.x,
+                        Corner.y, Native.Frame.cx, Native.Frame.cy, ApplicationWindow(), nullptr,
+                        GetModuleHandleW(nullptr), nullptr);
     if (!Native.Window)
         throw EPlatformError("cannot create windows on this desktop");
     SetWindowLongPtrW(Native.Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&Form));
-    Native.Dpi = DpiOf(Native.Window);
-    SizeWindow(Form);
-
-    const auto& Controls = Form.Controls();
-    int Id = 1;
-    for (const auto& Control : Controls) {
-        const std::string& Parent = *Control->Native().Definition.Parent;
-        MakeNativeControl(*Control,
-                          Parent.empty() ? Native.Window : NativeWindow(*Form.FindControl(Parent)),
-                          Id++, Native.Dpi);
+    RECT Client;
+    GetClientRect(Native.Window, &Client);
+    if (const int Dpi = DpiOf(Native.Window); Dpi != Native.Dpi ||
+                                              Client.right != Scaled(Native.ClientSize.cx, Dpi) ||
+                                              Client.bottom != Scaled(Native.ClientSize.cy, Dpi)) {
+        Native.Dpi = Dpi;
+        SizeWindow(Form);
+        Corner = CentredCorner(Native.Position, Native.Frame);
+        SetWindowPos(Native.Window, nullptr, Corner.x, Corner.y, 0, 0,
+                     SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
-    // What is made later lies on top where controls overlap, such as the buttons over their
-    // bars; the window system puts each new control at the bottom. Raising only those keeps
-    // the round trips to the window system down.
-    for (auto Control = Controls.begin(); Control != Controls.end(); ++Control)
-        if (std::any_of(Controls.begin(), Control,
-                        [&](const auto& Earlier) { return Overlap(*Earlier, **Control); }))
-            SetWindowPos(NativeWindow(**Control), HWND_TOP, 0, 0, 0, 0,
-                         SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+
+    MakeControls(Form, {}, Native.Window);
     AppendInTabOrder(Form, {}, Native.TabOrder);
     // As in any dialog: no focus rectangle until the keyboard is used.
     SendMessageW(Native.Window, WM_CHANGEUISTATE,
@@ -277,26 +296,6 @@ TRect TForm::BoundsRect() const {
 void TForm::Show() {
     const HWND Window = NativeWindow(*this);
     if (!IsWindowVisible(Window)) {
-        if (!FNative->Placed) {
-            // The desktop is every monitor together; the screen is the main one, without
-            // the task bar.
-            RECT Area{};
-            if (FNative->Position == TPosition::DesktopCenter)
-                Area = {GetSystemMetrics(SM_XVIRTUALSCREEN), GetSystemMetrics(SM_YVIRTUALSCREEN),
-                        GetSystemMetrics(SM_XVIRTUALSCREEN) + GetSystemMetrics(SM_CXVIRTUALSCREEN),
-                        GetSystemMetrics(SM_YVIRTUALSCREEN) + GetSystemMetrics(SM_CYVIRTUALSCREEN)};
-            else
-                SystemParametersInfoW(SPI_GETWORKAREA, 0, &Area, 0);
-            RECT Frame;
-            GetWindowRect(Window, &Frame);
-            const int Width = Frame.right - Frame.left, Height = Frame.bottom - Frame.top;
-            SetWindowPos(Window, nullptr, Area.left + (Area.right - Area.left - Width) / 2,
-                         Area.top + (Area.bottom - Area.top - Height) / 2, 0, 0,
-                         SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
-            FNative->Placed = true;
-        }
-        for (const auto& Control : FControls)
-            FitToText(*Control);
         if (FNative->OnShow)
             FNative->OnShow(*this);
         if (HWND Owner = ApplicationWindow(); !IsWindowVisible(Owner))

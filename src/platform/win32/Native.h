@@ -69,11 +69,10 @@ struct TControl::TNative {
     HWND Window = nullptr;  // owned by its parent window; made with its window's controls
     TControlDef Definition; // resolved: every setting filled in
     HFONT Font = nullptr;
-    const TPicture* Picture = nullptr;
+    const TPicture* Picture = nullptr; // decoded when first needed
     TNotifyEvent OnClick;
-    // A label that sizes itself to its text is measured when its window is first shown, or
-    // when its box is asked for: most windows wait hidden.
-    bool FitPending = false;
+    // The standard control's own procedure, under ours, for the controls that have ours.
+    WNDPROC StandardProc = nullptr;
 };
 
 struct TForm::TNative {
@@ -93,8 +92,7 @@ struct TForm::TNative {
     int Dpi = 96;      // of the screen it is on
     // Where the focus was when the window last lost it, to give it back on return.
     HWND LastFocus = nullptr;
-    TPosition Position = TPosition::DesktopCenter;
-    bool Placed = false;
+    TPosition Position = TPosition::DesktopCenter; // placed there when made
 };
 
 struct TApplication::TNative {
@@ -107,6 +105,7 @@ struct TApplication::TNative {
     std::map<std::string, std::unique_ptr<TPicture>, std::less<>> Pictures;
     std::map<std::tuple<std::string, int, bool, bool>, HFONT> Fonts; // by pixel height
     std::map<COLORREF, HBRUSH> Brushes;
+    HDC Measuring = nullptr;
     bool CoInitialized = false;
     ~TNative();
 };
@@ -126,6 +125,10 @@ TForm* FormOf(HWND Window);
 TControl* ControlOf(HWND Window);
 
 HFONT FontFor(const TFontDef& Font, int Dpi);
+// COM on the program's thread, set up when first needed: by the shell and screen readers.
+void UseCom();
+// A device context for measuring texts, as the screen shows them.
+HDC MeasuringContext();
 HBRUSH BrushFor(TColor Color);
 // The brush a control's background is painted with: its panel's colour or its window's.
 HBRUSH BackgroundOf(HWND Parent);
@@ -135,8 +138,8 @@ const TPicture& LoadPicture(std::string_view Name);
 // The bytes of a resource built into the program; empty when there is none.
 std::span<const std::uint8_t> ResourceBytes(std::string_view Name);
 
-// Sizes a self-sizing label to its text if that is still to be done.
-void FitToText(const TControl& Control);
+// The picture a control shows, decoded when first needed; null when it shows none.
+const TPicture* PictureOf(const TControl& Control);
 // Gives a control its box and font at Dpi.
 void PlaceControl(const TControl& Control, int Dpi);
 // The dpi of the window Control is on.
