@@ -6,9 +6,11 @@
 //                                        and quits
 //   smekhoskop_bench_program result      the same, then answers the nine questions and
 //                                        reports once the result window has been painted
-//   smekhoskop_bench_program steps RUNS  RUNS times starts the program afresh and goes
-//                                        through the quiz, reporting the time of every
-//                                        press of "Дальше" until the next window is painted
+//   smekhoskop_bench_program steps RUNS  RUNS times starts the program afresh and, once it
+//                                        is idle, as after a person has read the first
+//                                        question, goes through the quiz, reporting the time
+//                                        of every press of "Дальше" until the next window is
+//                                        painted
 
 #include "Program.h"
 #ifdef _WIN32
@@ -19,6 +21,7 @@
 #include "platform/qt/Native.h"
 #endif
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -36,6 +39,32 @@ HWND Watched(const TForm& Form) {
 #else
 QWidget& Watched(const TForm& Form) {
     return *NativeWidget(Form);
+}
+#endif
+
+#ifdef _WIN32
+// Handles messages as the program's own loop does while nobody touches it, until it has made
+// every window it makes when idle; false when that took more than five seconds.
+bool Idle(const TApplication& Application) {
+    const auto AllMade = [&Application] {
+        return std::ranges::all_of(Application.Forms(),
+                                   [](const TForm* Form) { return Form->Native().Window; });
+    };
+    const std::int64_t Deadline = Bench::Now() + 5'000'000'000;
+    MSG Message;
+    while (!AllMade() && Bench::Now() < Deadline) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        while (PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&Message);
+            DispatchMessageW(&Message);
+        }
+    }
+    return AllMade();
+}
+#else
+// The Qt side does nothing more when idle.
+bool Idle(const TApplication&) {
+    return true;
 }
 #endif
 
@@ -76,7 +105,8 @@ int Steps(int Runs) {
     for (int Run = 0; Run < Runs; ++Run) {
         TProgram Program;
         if (!Bench::PaintedAfter(Watched(*Form1),
-                                 [&Program] { Program.Application.ShowMainForm(); }))
+                                 [&Program] { Program.Application.ShowMainForm(); }) ||
+            !Idle(Program.Application))
             return 1;
         if (!GoThroughTheQuiz([](std::int64_t Time) {
                 std::printf("step %lld\n", static_cast<long long>(Time));

@@ -104,6 +104,27 @@ protected:
     TApplication& App = Program.Application;
 };
 
+// Left alone after its first window has been shown, the program makes the windows still to
+// come, so that each shows at once when its turn comes; before that, only the first is made.
+TEST(Idle, TheProgramMakesTheWindowsToComeWhileNobodyTouchesIt) {
+    TProgram Program;
+    const auto Made = [&Program] {
+        return std::ranges::count_if(Program.Application.Forms(),
+                                     [](const TForm* Form) { return Form->Native().Window; });
+    };
+    EXPECT_EQ(Made(), 0);
+    Program.Application.ShowMainForm();
+    Program.Application.ProcessMessages();
+    EXPECT_EQ(Made(), 1);
+    const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (Made() < std::ssize(Program.Application.Forms()) &&
+           std::chrono::steady_clock::now() < Deadline) {
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        Program.Application.ProcessMessages();
+    }
+    EXPECT_EQ(Made(), std::ssize(Program.Application.Forms()));
+}
+
 TEST_F(Win32, TheTaskBarListsOneWindowNamedAfterTheProgramWithItsIcon) {
     std::vector<HWND> Listed; // what the task bar shows: visible, unowned, no tool windows
     EnumWindows(

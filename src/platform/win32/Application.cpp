@@ -20,6 +20,7 @@ namespace {
 constexpr wchar_t ApplicationClass[] = L"Smekhoskop.Application";
 constexpr UINT RunQueued = WM_APP;
 constexpr UINT ActivateLast = WM_APP + 1;
+constexpr UINT_PTR PrepareTimer = 1;
 
 bool IsInput(UINT Message) {
     return (Message >= WM_KEYFIRST && Message <= WM_KEYLAST) ||
@@ -36,6 +37,20 @@ void Dispatch(MSG& Message) {
         return;
     TranslateMessage(&Message);
     DispatchMessageW(&Message);
+}
+
+// Makes one window that is not made yet, with its controls, or ends the preparing when none is
+// left. The window system gives the timer's turn only when no input waits and every window
+// is painted.
+void PrepareNextWindow(HWND Window) {
+    if (Application)
+        for (const TForm* Form : Application->Forms())
+            if (!Form->Native().Window) {
+                NativeWindow(*Form);
+                SetTimer(Window, PrepareTimer, USER_TIMER_MINIMUM, nullptr);
+                return;
+            }
+    KillTimer(Window, PrepareTimer);
 }
 
 LRESULT CALLBACK ApplicationProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
@@ -63,6 +78,10 @@ LRESULT CALLBACK ApplicationProc(HWND Window, UINT Message, WPARAM WParam, LPARA
                     SetForegroundWindow(Candidate);
                     break;
                 }
+        return 0;
+    case WM_TIMER:
+        if (WParam == PrepareTimer)
+            PrepareNextWindow(Window);
         return 0;
     case WM_CLOSE:
         if (Application && Application->MainForm())
@@ -425,6 +444,12 @@ HFONT FontFor(const TFontDef& Font, int Dpi) {
         Found = Fonts.emplace(Key, Created).first;
     }
     return Found->second;
+}
+
+void PrepareWindowsSoon() {
+    TApplication::TNative& Native = Application->Native();
+    if (!Native.Preparing)
+        Native.Preparing = SetTimer(Native.Window, PrepareTimer, 100, nullptr) != 0;
 }
 
 void UseCom() {

@@ -303,6 +303,7 @@ void TForm::Show() {
         FNative->LastFocus =
             FNative->ActiveControl ? NativeWindow(*FNative->ActiveControl) : nullptr;
         ShowWindow(Window, SW_SHOW);
+        PrepareWindowsSoon();
     } else {
         SetWindowPos(Window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
     }

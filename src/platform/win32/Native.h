@@ -106,6 +106,7 @@ struct TApplication::TNative {
     std::map<std::tuple<std::string, int, bool, bool>, HFONT> Fonts; // by pixel height
     std::map<COLORREF, HBRUSH> Brushes;
     HDC Measuring = nullptr;
+    bool Preparing = false; // the windows not yet shown are being made in idle time
     bool CoInitialized = false;
     ~TNative();
 };
@@ -125,6 +126,10 @@ TForm* FormOf(HWND Window);
 TControl* ControlOf(HWND Window);
 
 HFONT FontFor(const TFontDef& Font, int Dpi);
+// A moment after the first window has been shown, the windows not yet shown are made one by
+// one whenever the program has nothing else to do: each then shows at once when its turn
+// comes.
+void PrepareWindowsSoon();
 // COM on the program's thread, set up when first needed: by the shell and screen readers.
 void UseCom();
 // A device context for measuring texts, as the screen shows them.
