@@ -4,7 +4,7 @@
 // space its box leaves for text; and every control lies inside its panel. The windows are at
 // Dpi.
 
-#include "platform/win32/Native.h"
+#include "Boxes.h"
 
 #include <gtest/gtest.h>
 
@@ -14,14 +14,9 @@ inline void ExpectEveryTextFitsItsBox(Platform::TApplication& App, int Dpi) {
     for (TForm* Form : App.Forms()) {
         Form->Show();
         for (const auto& Control : Form->Controls()) {
-            const HWND Window = NativeWindow(*Control);
-            RECT Box;
-            GetClientRect(Window, &Box);
-            RECT InParent;
-            GetWindowRect(Window, &InParent);
-            MapWindowPoints(HWND_DESKTOP, GetParent(Window), reinterpret_cast<POINT*>(&InParent),
-                            2);
-            if (HWND Parent = GetParent(Window); Parent != NativeWindow(*Form)) {
+            const RECT InParent = BoxInParent(*Control);
+            RECT Box{0, 0, InParent.right - InParent.left, InParent.bottom - InParent.top};
+            if (HWND Parent = ParentOf(*Control); Parent != NativeWindow(*Form)) {
                 RECT Panel;
                 GetClientRect(Parent, &Panel);
                 EXPECT_LE(InParent.right, Panel.right) << Control->Name();
@@ -44,7 +39,7 @@ inline void ExpectEveryTextFitsItsBox(Platform::TApplication& App, int Dpi) {
                 break;
             }
             RECT Needed{0, 0, Box.right - Box.left, 0};
-            SelectObject(Screen, reinterpret_cast<HFONT>(SendMessageW(Window, WM_GETFONT, 0, 0)));
+            SelectObject(Screen, FontOf(*Control));
             DrawTextW(Screen, Text.c_str(), int(Text.size()), &Needed, Format);
             EXPECT_LE(Needed.right, Box.right - Box.left) << Form->Name() << "." << Control->Name();
             EXPECT_LE(Needed.bottom, Box.bottom - Box.top)

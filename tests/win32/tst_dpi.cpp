@@ -3,6 +3,7 @@
 // screenshot (docs/screenshots/windows/, as raw RGB in SMEKHOSKOP_REFERENCES) at twice the size.
 
 #include "../Views.h"
+#include "Boxes.h"
 #include "Capture.h"
 #include "Texts.h"
 #include "platform/win32/Native.h"
@@ -51,9 +52,7 @@ int Channel(std::uint32_t Pixel, int Shift) {
 
 // Where a control lies in its window's client area, at 96 dpi.
 RECT InWindow(const TForm& Form, const TControl& Control) {
-    RECT Box;
-    GetWindowRect(NativeWindow(Control), &Box);
-    MapWindowPoints(HWND_DESKTOP, NativeWindow(Form), reinterpret_cast<POINT*>(&Box), 2);
+    const RECT Box = BoxInWindow(Form, Control);
     return {Unscaled(Box.left, Dpi), Unscaled(Box.top, Dpi), Unscaled(Box.right, Dpi),
             Unscaled(Box.bottom, Dpi)};
 }
@@ -150,10 +149,7 @@ TEST_F(Dpi192, BoxesAndFontsAreTwiceTheirDefinitions) {
         for (const TControlDef& Control : Resolved.Controls) {
             const TControl& Made = *Form->FindControl(Control.Name);
             const std::string Name = Form->Name() + "." + Control.Name;
-            RECT Box;
-            GetWindowRect(NativeWindow(Made), &Box);
-            MapWindowPoints(HWND_DESKTOP, GetParent(NativeWindow(Made)),
-                            reinterpret_cast<POINT*>(&Box), 2);
+            const RECT Box = BoxInParent(Made);
             EXPECT_EQ(Box.left, 2 * *Control.Left) << Name;
             EXPECT_EQ(Box.top, 2 * *Control.Top) << Name;
             EXPECT_EQ(Made.BoundsRect().Left, *Control.Left) << Name;
@@ -167,8 +163,7 @@ TEST_F(Dpi192, BoxesAndFontsAreTwiceTheirDefinitions) {
             if (Made.Kind() == TControlKind::Panel)
                 continue;
             LOGFONTW Font{};
-            GetObjectW(reinterpret_cast<HFONT>(SendMessageW(NativeWindow(Made), WM_GETFONT, 0, 0)),
-                       sizeof Font, &Font);
+            GetObjectW(FontOf(Made), sizeof Font, &Font);
             EXPECT_EQ(Font.lfHeight, -2 * *Control.Font.Height) << Name;
         }
         Form->Hide();

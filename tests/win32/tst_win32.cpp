@@ -1,6 +1,7 @@
 // What only the Windows side shows, through real window messages: clicks, keys, the close box,
 // the modal reminder box, the browser, the windows as they paint, and the task bar.
 
+#include "Boxes.h"
 #include "Capture.h"
 #include "Program.h"
 #include "Texts.h"
@@ -31,10 +32,7 @@ HWND Handle(const TForm& Form, std::string_view Control) {
 
 // Where a control lies in its window's client area.
 RECT InWindow(const TForm& Form, std::string_view Control) {
-    RECT Box;
-    GetWindowRect(Handle(Form, Control), &Box);
-    MapWindowPoints(HWND_DESKTOP, NativeWindow(Form), reinterpret_cast<POINT*>(&Box), 2);
-    return Box;
+    return BoxInWindow(Form, *Form.FindControl(Control));
 }
 
 std::uint32_t Rgb(TColor Color) {
@@ -293,19 +291,40 @@ TEST_F(Win32, TabAndShiftTabGoRoundEachWindowInItsTabOrder) {
     }
 }
 
-// A screen reader names a standard control by its window text: a picture by what it shows.
-TEST_F(Win32, PicturesAreNamedByWhatTheyShow) {
+// A screen reader that asks what lies under the mouse learns what each picture shows.
+TEST_F(Win32, PicturesAreNamedByWhatTheyShowWhereTheyAre) {
+    Score = 27; // the result window's marker over the fourth face
     const std::tuple<TForm*, const char*, const char*> Pictures[] = {
         {Form1, "Image1", "Клоун с зелёным зонтиком"},
         {Form11, "Image6", "Стрелка над четвёртым, смеющимся лицом"},
         {AboutBox, "Image2", "Эмблема сайта ZELTORAN"}};
     for (const auto& [Form, Name, Description] : Pictures) {
-        const HWND Picture = Handle(*Form, Name);
-        wchar_t Class[16];
-        GetClassNameW(Picture, Class, 16);
-        EXPECT_STREQ(Class, L"Static");
-        EXPECT_EQ(WindowText(Picture), Description);
-        EXPECT_EQ(Form->FindControl(Name)->Caption(), "");
+        Form->Show();
+        App.ProcessMessages();
+        const TControl& Picture = *Form->FindControl(Name);
+        RECT Box = BoxInParent(Picture);
+        MapWindowPoints(ParentOf(Picture), HWND_DESKTOP, reinterpret_cast<POINT*>(&Box), 2);
+        IAccessible* Parent = nullptr;
+        ASSERT_HRESULT_SUCCEEDED(AccessibleObjectFromWindow(ParentOf(Picture), OBJID_CLIENT,
+                                                            __uuidof(IAccessible),
+                                                            reinterpret_cast<void**>(&Parent)));
+        VARIANT Found;
+        VariantInit(&Found);
+        EXPECT_EQ(
+            Parent->accHitTest((Box.left + Box.right) / 2, (Box.top + Box.bottom) / 2, &Found),
+            S_OK);
+        ASSERT_EQ(Found.vt, VT_I4) << Name;
+        BSTR Said = nullptr;
+        EXPECT_EQ(Parent->get_accName(Found, &Said), S_OK) << Name;
+        EXPECT_EQ(Said ? Utf8(Said) : "", Description);
+        SysFreeString(Said);
+        VARIANT Role;
+        VariantInit(&Role);
+        Parent->get_accRole(Found, &Role);
+        EXPECT_EQ(Role.lVal, ROLE_SYSTEM_GRAPHIC) << Name;
+        Parent->Release();
+        EXPECT_EQ(Picture.Caption(), "");
+        Form->Hide();
     }
 }
 
@@ -531,10 +550,7 @@ TEST_F(Win32, AWindowMovedToAScreenOfTwiceTheDpiTakesTwiceItsSizeAndBack) {
         for (std::size_t Index = 0; Index < Boxes.size(); ++Index) {
             const TControl& Control = *Form->Controls()[Index];
             SCOPED_TRACE(Control.Name());
-            const HWND Native = NativeWindow(Control);
-            RECT Box;
-            GetWindowRect(Native, &Box);
-            MapWindowPoints(HWND_DESKTOP, GetParent(Native), reinterpret_cast<POINT*>(&Box), 2);
+            const RECT Box = BoxInParent(Control);
             EXPECT_EQ(Box.left, 2 * Boxes[Index].Left);
             EXPECT_EQ(Box.top, 2 * Boxes[Index].Top);
             // Texts that size themselves are measured afresh in their larger font.
@@ -543,8 +559,7 @@ TEST_F(Win32, AWindowMovedToAScreenOfTwiceTheDpiTakesTwiceItsSizeAndBack) {
             EXPECT_EQ(Control.BoundsRect().Left, Boxes[Index].Left);
             if (Control.Kind() != TControlKind::Panel) {
                 LOGFONTW Font{};
-                GetObjectW(reinterpret_cast<HFONT>(SendMessageW(Native, WM_GETFONT, 0, 0)),
-                           sizeof Font, &Font);
+                GetObjectW(FontOf(Control), sizeof Font, &Font);
                 EXPECT_EQ(Font.lfHeight, -2 * *Control.Native().Definition.Font.Height);
             }
         }
@@ -593,27 +608,74 @@ struct TAccessibleSeen {
     LONG Children = -1;
 };
 
-TAccessibleSeen Accessible(HWND Window) {
+TAccessibleSeen Read(IAccessible& Object, VARIANT Child) {
     TAccessibleSeen Seen;
+    Seen.Found = true;
+    if (BSTR Name = nullptr; Object.get_accName(Child, &Name) == S_OK && Name) {
+        Seen.Name = Utf8(Name);
+        SysFreeString(Name);
+    }
+    if (VARIANT Role{}; SUCCEEDED(Object.get_accRole(Child, &Role)) && Role.vt == VT_I4)
+        Seen.Role = Role.lVal;
+    if (VARIANT State{}; SUCCEEDED(Object.get_accState(Child, &State)) && State.vt == VT_I4)
+        Seen.State = State.lVal;
+    return Seen;
+}
+
+TAccessibleSeen Accessible(HWND Window) {
     IAccessible* Object = nullptr;
     if (FAILED(AccessibleObjectFromWindow(Window, OBJID_CLIENT, __uuidof(IAccessible),
                                           reinterpret_cast<void**>(&Object))) ||
         !Object)
-        return Seen;
-    Seen.Found = true;
+        return {};
     VARIANT Self{};
     Self.vt = VT_I4;
     Self.lVal = CHILDID_SELF;
-    if (BSTR Name = nullptr; Object->get_accName(Self, &Name) == S_OK && Name) {
-        Seen.Name = Utf8(Name);
-        SysFreeString(Name);
-    }
-    if (VARIANT Role{}; SUCCEEDED(Object->get_accRole(Self, &Role)) && Role.vt == VT_I4)
-        Seen.Role = Role.lVal;
-    if (VARIANT State{}; SUCCEEDED(Object->get_accState(Self, &State)) && State.vt == VT_I4)
-        Seen.State = State.lVal;
+    TAccessibleSeen Seen = Read(*Object, Self);
     Object->get_accChildCount(&Seen.Children);
     Object->Release();
+    return Seen;
+}
+
+// A control with a window of its own by its window; a label or picture as a child of the
+// window or panel it lies in: after the controls with windows, in the window's order, and
+// where its box is.
+TAccessibleSeen Accessible(const TControl& Control) {
+    if (const HWND Window = NativeWindow(Control))
+        return Accessible(Window);
+    const HWND Host = ParentOf(Control);
+    IAccessible* Parent = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(Host, OBJID_CLIENT, __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&Parent))) ||
+        !Parent)
+        return {};
+    LONG Position = 0;
+    for (HWND Child = GetWindow(Host, GW_CHILD); Child; Child = GetWindow(Child, GW_HWNDNEXT))
+        ++Position;
+    for (const auto& Other : Control.Native().Form->Controls()) {
+        if (Other.get() == &Control)
+            break;
+        Position += !NativeWindow(*Other) && ParentOf(*Other) == Host;
+    }
+    LONG Count = 0;
+    Parent->get_accChildCount(&Count);
+    std::vector<VARIANT> Children(static_cast<std::size_t>(Count));
+    LONG Got = 0;
+    AccessibleChildren(Parent, 0, Count, Children.data(), &Got);
+    TAccessibleSeen Seen;
+    if (Position < Got && Children[Position].vt == VT_I4) {
+        RECT Box = BoxInParent(Control);
+        MapWindowPoints(Host, HWND_DESKTOP, reinterpret_cast<POINT*>(&Box), 2);
+        LONG Left = 0, Top = 0, Width = 0, Height = 0;
+        EXPECT_EQ(Parent->accLocation(&Left, &Top, &Width, &Height, Children[Position]), S_OK);
+        EXPECT_EQ(std::tuple(Left, Top, Width, Height),
+                  std::tuple(Box.left, Box.top, Box.right - Box.left, Box.bottom - Box.top))
+            << Control.Name();
+        Seen = Read(*Parent, Children[Position]);
+    }
+    for (LONG Index = 0; Index < Got; ++Index)
+        VariantClear(&Children[Index]);
+    Parent->Release();
     return Seen;
 }
 
@@ -633,14 +695,17 @@ TEST_F(Win32, ScreenReadersLearnTheNameRoleAndStateOfEveryControl) {
         const TAccessibleSeen Seen = Accessible(Window);
         ASSERT_TRUE(Seen.Found) << Form->Name();
         EXPECT_EQ(Seen.Name, Form->Caption());
+        // The controls with windows of their own, then the labels and pictures drawn on it.
         LONG Children = 0;
         for (HWND Child = GetWindow(Window, GW_CHILD); Child; Child = GetWindow(Child, GW_HWNDNEXT))
             ++Children;
+        for (const auto& Control : Form->Controls())
+            Children += !NativeWindow(*Control) && ParentOf(*Control) == Window;
         EXPECT_EQ(Seen.Children, Children) << Form->Name();
 
         for (const auto& Control : Form->Controls()) {
             const std::string Name = Form->Name() + "." + Control->Name();
-            const TAccessibleSeen Item = Accessible(NativeWindow(*Control));
+            const TAccessibleSeen Item = Accessible(*Control);
             ASSERT_TRUE(Item.Found) << Name;
             EXPECT_EQ(bool(Item.State & STATE_SYSTEM_INVISIBLE), !Control->Showing()) << Name;
             const TControlDef& Definition = Control->Native().Definition;
@@ -674,6 +739,9 @@ TEST_F(Win32, ScreenReadersLearnTheNameRoleAndStateOfEveryControl) {
                 }
                 break;
             case TControlKind::Label:
+                EXPECT_EQ(Item.Name, Control->Caption()) << Name;
+                EXPECT_EQ(Item.Role, ROLE_SYSTEM_STATICTEXT) << Name;
+                break;
             case TControlKind::StaticText:
                 EXPECT_EQ(Item.Name, Control->Caption()) << Name;
                 if (!OnWine()) {
@@ -690,7 +758,7 @@ TEST_F(Win32, ScreenReadersLearnTheNameRoleAndStateOfEveryControl) {
         {Form1->FindControl("BitBtn3"), "Дальше"},
         {AboutBox->FindControl("BitBtn1"), "Перейти на сайт ZELTORAN"}};
     for (const auto& [Button, Name] : Buttons)
-        EXPECT_EQ(Accessible(NativeWindow(*Button)).Name, Name);
+        EXPECT_EQ(Accessible(*Button).Name, Name);
 }
 
 // Run on a Wine set to report an older Windows (SMEKHOSKOP_WINDOWS_VERSION=6.1, Windows 7), the

@@ -3,16 +3,104 @@
 #include <oleacc.h>
 
 #include <atomic>
+#include <optional>
 
 namespace Platform {
 namespace {
 
-// What a screen reader learns of a control we draw ourselves: the desktop's own account of its
-// window (place, state, focus, parent), with the name and role the desktop cannot know.
+VARIANT ChildNumber(LONG Number) {
+    VARIANT Child;
+    VariantInit(&Child);
+    Child.vt = VT_I4;
+    Child.lVal = Number;
+    return Child;
+}
+
+// The children of an object, one after the other, as a screen reader walks them.
+class TChildren final : public IEnumVARIANT {
+public:
+    explicit TChildren(std::vector<VARIANT> Items, ULONG Position = 0)
+        : FItems(std::move(Items)), FPosition(Position) {}
+
+    HRESULT STDMETHODCALLTYPE QueryInterface(REFIID Id, void** Object) override {
+        if (!Object)
+            return E_POINTER;
+        *Object = nullptr;
+        if (Id != __uuidof(IUnknown) && Id != __uuidof(IEnumVARIANT))
+            return E_NOINTERFACE;
+        *Object = static_cast<IEnumVARIANT*>(this);
+        AddRef();
+        return S_OK;
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++FReferences; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const ULONG Left = --FReferences;
+        if (Left == 0)
+            delete this;
+        return Left;
+    }
+
+    HRESULT STDMETHODCALLTYPE Next(ULONG Count, VARIANT* Items, ULONG* Fetched) override {
+        if (!Items)
+            return E_POINTER;
+        ULONG Given = 0;
+        for (; Given < Count && FPosition < FItems.size(); ++Given, ++FPosition) {
+            VariantInit(&Items[Given]);
+            VariantCopy(&Items[Given], &FItems[FPosition]);
+        }
+        if (Fetched)
+            *Fetched = Given;
+        return Given == Count ? S_OK : S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE Skip(ULONG Count) override {
+        const ULONG Left = ULONG(FItems.size()) - FPosition;
+        FPosition += std::min(Count, Left);
+        return Count <= Left ? S_OK : S_FALSE;
+    }
+    HRESULT STDMETHODCALLTYPE Reset() override {
+        FPosition = 0;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE Clone(IEnumVARIANT** Copy) override {
+        if (!Copy)
+            return E_POINTER;
+        std::vector<VARIANT> Items(FItems.size());
+        for (std::size_t Index = 0; Index < Items.size(); ++Index) {
+            VariantInit(&Items[Index]);
+            VariantCopy(&Items[Index], &FItems[Index]);
+        }
+        *Copy = new TChildren(std::move(Items), FPosition);
+        return S_OK;
+    }
+
+private:
+    ~TChildren() {
+        for (VARIANT& Item : FItems)
+            VariantClear(&Item);
+    }
+
+    std::vector<VARIANT> FItems;
+    ULONG FPosition;
+    std::atomic<ULONG> FReferences = 1;
+};
+
+// What a screen reader learns of a window or control of ours: the desktop's own account of
+// its window (place, state, focus, parent, the controls with windows of their own), with what
+// the desktop cannot know: the name and role of a control we draw ourselves, and the labels
+// and pictures drawn on the window, as its last children.
 class TAccessible final : public IAccessible {
 public:
-    TAccessible(IAccessible* Standard, std::wstring Name, LONG Role)
-        : FStandard(Standard), FName(std::move(Name)), FRole(Role) {}
+    struct TOwn {
+        std::wstring Name;
+        LONG Role;
+    };
+    static TOwn NameAndRole(const TControl& Control);
+
+    TAccessible(IAccessible* Standard, std::optional<TOwn> Own, std::vector<const TControl*> Drawn)
+        : FStandard(Standard), FOwn(std::move(Own)), FDrawn(std::move(Drawn)) {
+        if (FAILED(FStandard->get_accChildCount(&FStandardChildren)))
+            FStandardChildren = 0;
+    }
 
     HRESULT STDMETHODCALLTYPE QueryInterface(REFIID Id, void** Object) override {
         if (!Object)
@@ -22,7 +110,10 @@ public:
             AddRef();
             return S_OK;
         }
-        // Anything more, such as IEnumVARIANT for the children, is the standard object's.
+        if (Id == __uuidof(IEnumVARIANT) && !FDrawn.empty()) {
+            *Object = static_cast<IEnumVARIANT*>(new TChildren(Children()));
+            return S_OK;
+        }
         return FStandard->QueryInterface(Id, Object);
     }
     ULONG STDMETHODCALLTYPE AddRef() override { return ++FReferences; }
@@ -34,24 +125,83 @@ public:
     }
 
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT Child, BSTR* Name) override {
-        if (!Self(Child))
+        const TControl* Drawn = DrawnChild(Child);
+        if (!Drawn && !(FOwn && Self(Child)))
             return FStandard->get_accName(Child, Name);
         if (!Name)
             return E_POINTER;
-        *Name = FName.empty() ? nullptr : SysAllocString(FName.c_str());
-        return FName.empty() ? S_FALSE : S_OK;
+        const std::wstring Text = Drawn ? NameAndRole(*Drawn).Name : FOwn->Name;
+        *Name = Text.empty() ? nullptr : SysAllocString(Text.c_str());
+        return Text.empty() ? S_FALSE : S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT Child, VARIANT* Role) override {
-        if (!Self(Child))
+        const TControl* Drawn = DrawnChild(Child);
+        if (!Drawn && !(FOwn && Self(Child)))
             return FStandard->get_accRole(Child, Role);
         if (!Role)
             return E_POINTER;
         Role->vt = VT_I4;
-        Role->lVal = FRole;
+        Role->lVal = Drawn ? NameAndRole(*Drawn).Role : FOwn->Role;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accState(VARIANT Child, VARIANT* State) override {
+        const TControl* Drawn = DrawnChild(Child);
+        if (!Drawn)
+            return FStandard->get_accState(Child, State);
+        if (!State)
+            return E_POINTER;
+        State->vt = VT_I4;
+        State->lVal = STATE_SYSTEM_READONLY | (Drawn->Showing() ? 0 : STATE_SYSTEM_INVISIBLE);
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE accLocation(LONG* Left, LONG* Top, LONG* Width, LONG* Height,
+                                          VARIANT Child) override {
+        const TControl* Drawn = DrawnChild(Child);
+        if (!Drawn)
+            return FStandard->accLocation(Left, Top, Width, Height, Child);
+        if (!Left || !Top || !Width || !Height)
+            return E_POINTER;
+        RECT Box = Drawn->Native().Box;
+        MapWindowPoints(Drawn->Native().Parent, HWND_DESKTOP, reinterpret_cast<POINT*>(&Box), 2);
+        *Left = Box.left;
+        *Top = Box.top;
+        *Width = Box.right - Box.left;
+        *Height = Box.bottom - Box.top;
+        return S_OK;
+    }
+    HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* Count) override {
+        if (!Count)
+            return E_POINTER;
+        *Count = FStandardChildren + LONG(FDrawn.size());
+        return S_OK;
+    }
+    // The labels and pictures are simple elements, known by their numbers.
+    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT Child, IDispatch** Found) override {
+        if (!DrawnChild(Child))
+            return FStandard->get_accChild(Child, Found);
+        if (!Found)
+            return E_POINTER;
+        *Found = nullptr;
+        return S_FALSE;
+    }
+    // Where the desktop finds the window itself, the topmost label or picture there.
+    HRESULT STDMETHODCALLTYPE accHitTest(LONG Left, LONG Top, VARIANT* Child) override {
+        const HRESULT Result = FStandard->accHitTest(Left, Top, Child);
+        if (Result != S_OK || !Child || Child->vt != VT_I4 || Child->lVal != CHILDID_SELF)
+            return Result;
+        for (std::size_t Index = FDrawn.size(); Index-- > 0;) {
+            const TControl& Drawn = *FDrawn[Index];
+            POINT At{Left, Top};
+            ScreenToClient(Drawn.Native().Parent, &At);
+            if (Drawn.Showing() && PtInRect(&Drawn.Native().Box, At)) {
+                Child->lVal = FStandardChildren + 1 + LONG(Index);
+                break;
+            }
+        }
         return S_OK;
     }
 
-    // The rest is the standard object's.
+    // The rest is the standard object's; a label or picture has none of it.
     HRESULT STDMETHODCALLTYPE GetTypeInfoCount(UINT* Count) override {
         return FStandard->GetTypeInfoCount(Count);
     }
@@ -70,29 +220,23 @@ public:
     HRESULT STDMETHODCALLTYPE get_accParent(IDispatch** Parent) override {
         return FStandard->get_accParent(Parent);
     }
-    HRESULT STDMETHODCALLTYPE get_accChildCount(LONG* Count) override {
-        return FStandard->get_accChildCount(Count);
-    }
-    HRESULT STDMETHODCALLTYPE get_accChild(VARIANT Child, IDispatch** Found) override {
-        return FStandard->get_accChild(Child, Found);
-    }
     HRESULT STDMETHODCALLTYPE get_accValue(VARIANT Child, BSTR* Value) override {
-        return FStandard->get_accValue(Child, Value);
+        return DrawnChild(Child) ? DISP_E_MEMBERNOTFOUND : FStandard->get_accValue(Child, Value);
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT Child, BSTR* Description) override {
-        return FStandard->get_accDescription(Child, Description);
-    }
-    HRESULT STDMETHODCALLTYPE get_accState(VARIANT Child, VARIANT* State) override {
-        return FStandard->get_accState(Child, State);
+        return DrawnChild(Child) ? DISP_E_MEMBERNOTFOUND
+                                 : FStandard->get_accDescription(Child, Description);
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT Child, BSTR* Help) override {
-        return FStandard->get_accHelp(Child, Help);
+        return DrawnChild(Child) ? DISP_E_MEMBERNOTFOUND : FStandard->get_accHelp(Child, Help);
     }
     HRESULT STDMETHODCALLTYPE get_accHelpTopic(BSTR* File, VARIANT Child, LONG* Topic) override {
-        return FStandard->get_accHelpTopic(File, Child, Topic);
+        return DrawnChild(Child) ? DISP_E_MEMBERNOTFOUND
+                                 : FStandard->get_accHelpTopic(File, Child, Topic);
     }
     HRESULT STDMETHODCALLTYPE get_accKeyboardShortcut(VARIANT Child, BSTR* Shortcut) override {
-        return FStandard->get_accKeyboardShortcut(Child, Shortcut);
+        return DrawnChild(Child) ? DISP_E_MEMBERNOTFOUND
+                                 : FStandard->get_accKeyboardShortcut(Child, Shortcut);
     }
     HRESULT STDMETHODCALLTYPE get_accFocus(VARIANT* Focus) override {
         return FStandard->get_accFocus(Focus);
@@ -101,23 +245,18 @@ public:
         return FStandard->get_accSelection(Selection);
     }
     HRESULT STDMETHODCALLTYPE get_accDefaultAction(VARIANT Child, BSTR* Action) override {
-        return FStandard->get_accDefaultAction(Child, Action);
+        return DrawnChild(Child) ? DISP_E_MEMBERNOTFOUND
+                                 : FStandard->get_accDefaultAction(Child, Action);
     }
     HRESULT STDMETHODCALLTYPE accSelect(LONG Flags, VARIANT Child) override {
-        return FStandard->accSelect(Flags, Child);
-    }
-    HRESULT STDMETHODCALLTYPE accLocation(LONG* Left, LONG* Top, LONG* Width, LONG* Height,
-                                          VARIANT Child) override {
-        return FStandard->accLocation(Left, Top, Width, Height, Child);
+        return DrawnChild(Child) ? DISP_E_MEMBERNOTFOUND : FStandard->accSelect(Flags, Child);
     }
     HRESULT STDMETHODCALLTYPE accNavigate(LONG Direction, VARIANT Start, VARIANT* End) override {
-        return FStandard->accNavigate(Direction, Start, End);
-    }
-    HRESULT STDMETHODCALLTYPE accHitTest(LONG Left, LONG Top, VARIANT* Child) override {
-        return FStandard->accHitTest(Left, Top, Child);
+        return DrawnChild(Start) ? DISP_E_MEMBERNOTFOUND
+                                 : FStandard->accNavigate(Direction, Start, End);
     }
     HRESULT STDMETHODCALLTYPE accDoDefaultAction(VARIANT Child) override {
-        return FStandard->accDoDefaultAction(Child);
+        return DrawnChild(Child) ? DISP_E_MEMBERNOTFOUND : FStandard->accDoDefaultAction(Child);
     }
     HRESULT STDMETHODCALLTYPE put_accName(VARIANT Child, BSTR Name) override {
         return FStandard->put_accName(Child, Name);
@@ -131,21 +270,50 @@ private:
     static bool Self(const VARIANT& Child) {
         return Child.vt == VT_I4 && Child.lVal == CHILDID_SELF;
     }
+    // The label or picture a child number stands for; null for any other child.
+    const TControl* DrawnChild(const VARIANT& Child) const {
+        if (Child.vt != VT_I4)
+            return nullptr;
+        const LONG Index = Child.lVal - FStandardChildren - 1;
+        return Index >= 0 && Index < LONG(FDrawn.size()) ? FDrawn[std::size_t(Index)] : nullptr;
+    }
+    // The standard object's children, then the labels and pictures.
+    std::vector<VARIANT> Children() const {
+        std::vector<VARIANT> Items(static_cast<std::size_t>(FStandardChildren));
+        ULONG Fetched = 0;
+        IEnumVARIANT* Standard = nullptr;
+        if (SUCCEEDED(FStandard->QueryInterface(__uuidof(IEnumVARIANT),
+                                                reinterpret_cast<void**>(&Standard)))) {
+            Standard->Reset();
+            if (FAILED(Standard->Next(ULONG(Items.size()), Items.data(), &Fetched)))
+                Fetched = 0;
+            Standard->Release();
+        }
+        Items.resize(Fetched);
+        for (LONG Number = LONG(Fetched) + 1; Number <= FStandardChildren; ++Number)
+            Items.push_back(ChildNumber(Number));
+        for (std::size_t Index = 0; Index < FDrawn.size(); ++Index)
+            Items.push_back(ChildNumber(FStandardChildren + 1 + LONG(Index)));
+        return Items;
+    }
 
     IAccessible* FStandard;
-    std::wstring FName;
-    LONG FRole;
+    std::optional<TOwn> FOwn;
+    std::vector<const TControl*> FDrawn;
+    LONG FStandardChildren = 0;
     std::atomic<ULONG> FReferences = 1;
 };
 
-// A picture is named by what it shows, a button by its caption.
-std::pair<std::wstring, LONG> NameAndRole(const TControl& Control) {
+// A picture is named by what it shows, a label and a button by its caption.
+TAccessible::TOwn TAccessible::NameAndRole(const TControl& Control) {
     switch (Control.Kind()) {
     case TControlKind::Image:
         return {Wide(Control.Native().Definition.Description.value_or(std::string{})),
                 ROLE_SYSTEM_GRAPHIC};
     case TControlKind::Panel:
         return {{}, ROLE_SYSTEM_GROUPING};
+    case TControlKind::Label:
+        return {Wide(Control.Caption()), ROLE_SYSTEM_STATICTEXT};
     default: {
         std::wstring Caption = Wide(Control.Caption());
         const auto Inside = Caption.find_first_not_of(L' ');
@@ -161,15 +329,22 @@ std::pair<std::wstring, LONG> NameAndRole(const TControl& Control) {
 
 bool AccessibleObject(HWND Window, WPARAM WParam, LPARAM LParam, LRESULT& Result) {
     const TControl* Control = ControlOf(Window);
-    if (!Control || LONG(LParam) != OBJID_CLIENT)
+    const TForm* Form = Control ? Control->Native().Form : FormOf(Window);
+    if (!Form || LONG(LParam) != OBJID_CLIENT)
         return false;
+    std::vector<const TControl*> Drawn;
+    for (const auto& Child : Form->Controls())
+        if (!Child->Native().Window && Child->Native().Parent == Window)
+            Drawn.push_back(Child.get());
+    std::optional<TAccessible::TOwn> Own;
+    if (Control)
+        Own = TAccessible::NameAndRole(*Control);
     UseCom();
     IAccessible* Standard = nullptr;
     if (FAILED(CreateStdAccessibleObject(Window, OBJID_CLIENT, __uuidof(IAccessible),
                                          reinterpret_cast<void**>(&Standard))))
         return false;
-    auto [Name, Role] = NameAndRole(*Control);
-    auto* Accessible = new TAccessible(Standard, std::move(Name), Role);
+    auto* Accessible = new TAccessible(Standard, std::move(Own), std::move(Drawn));
     Result = LresultFromObject(__uuidof(IAccessible), WParam, Accessible);
     Accessible->Release();
     return true;

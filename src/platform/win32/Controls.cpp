@@ -25,11 +25,21 @@ LRESULT CALLBACK PanelProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LPar
         ControlMessage(Window, Message, WParam, LParam, Result) ||
         (Message == WM_GETOBJECT && AccessibleObject(Window, WParam, LParam, Result)))
         return Result;
-    if (Message == WM_ERASEBKGND) {
+    switch (Message) {
+    case WM_ERASEBKGND: {
         RECT Client;
         GetClientRect(Window, &Client);
         FillRect(reinterpret_cast<HDC>(WParam), &Client, BackgroundOf(Window));
         return 1;
+    }
+    case WM_PAINT:
+        if (const TControl* Panel = ControlOf(Window)) {
+            PaintDrawnControls(*Panel->Native().Form, Window);
+            return 0;
+        }
+        break;
+    default:
+        break;
     }
     return DefWindowProcW(Window, Message, WParam, LParam);
 }
@@ -97,37 +107,37 @@ bool KeyDown(TControl& Control, HWND Window, WPARAM Key) {
     }
 }
 
-// The controls that take the focus get our keyboard; the pictures and the buttons we draw
-// ourselves tell screen readers their names and roles. The rest is the standard control's.
+// The controls that take the focus get our keyboard; the buttons we draw ourselves tell screen
+// readers their names and roles. The rest is the standard control's.
 LRESULT CALLBACK ControlProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
     TControl* Control = ControlOf(Window);
     if (!Control)
         return DefWindowProcW(Window, Message, WParam, LParam);
-    const TControlKind Kind = Control->Kind();
-    if (Message == WM_KEYDOWN && Kind != TControlKind::Image && KeyDown(*Control, Window, WParam))
+    if (Message == WM_KEYDOWN && KeyDown(*Control, Window, WParam))
         return 0;
-    if (LRESULT Result; Message == WM_GETOBJECT &&
-                        (Kind == TControlKind::Image || Kind == TControlKind::BitBtn) &&
+    if (LRESULT Result; Message == WM_GETOBJECT && Control->Kind() == TControlKind::BitBtn &&
                         AccessibleObject(Window, WParam, LParam, Result))
         return Result;
     return CallWindowProcW(Control->Native().StandardProc, Window, Message, WParam, LParam);
 }
 
-void DrawPicture(const TControl& Control, HDC Target, RECT Box) {
-    FillRect(Target, &Box, BackgroundOf(GetParent(NativeWindow(Control))));
+// A picture in its box, on the colour of the window or panel it lies in.
+void DrawPicture(const TControl& Control, HDC Target) {
+    const RECT& Box = Control.Native().Box;
+    FillRect(Target, &Box, BackgroundOf(Control.Native().Parent));
     const TPicture* Picture = PictureOf(Control);
     if (!Picture || Picture->Empty())
         return;
     const int BoxWidth = Box.right - Box.left, BoxHeight = Box.bottom - Box.top;
     const int Dpi = DpiOfControl(Control);
-    int Left = 0, Top = 0;
+    int Left = Box.left, Top = Box.top;
     int Width = Scaled(Picture->Width, Dpi), Height = Scaled(Picture->Height, Dpi);
     switch (*Control.Native().Definition.PictureLayout) {
     case TPictureLayout::TopLeft:
         break;
     case TPictureLayout::Center:
-        Left = (BoxWidth - Width) / 2;
-        Top = (BoxHeight - Height) / 2;
+        Left += (BoxWidth - Width) / 2;
+        Top += (BoxHeight - Height) / 2;
         break;
     case TPictureLayout::Proportional:
         if (Width > BoxWidth || Height > BoxHeight) {
@@ -137,18 +147,39 @@ void DrawPicture(const TControl& Control, HDC Target, RECT Box) {
         }
         break;
     }
+    // Nothing of it beyond its box.
+    const int Saved = SaveDC(Target);
+    IntersectClipRect(Target, Box.left, Box.top, Box.right, Box.bottom);
     if (Picture->Icon) {
         DrawIconEx(Target, Left, Top, Picture->Icon, Width, Height, 0, nullptr, DI_NORMAL);
-        return;
+    } else if (const HBITMAP Bitmap = Picture->BitmapAt({Width, Height})) {
+        HDC Source = CreateCompatibleDC(Target);
+        HGDIOBJ Previous = SelectObject(Source, Bitmap);
+        BitBlt(Target, Left, Top, Width, Height, Source, 0, 0, SRCCOPY);
+        SelectObject(Source, Previous);
+        DeleteDC(Source);
     }
-    const HBITMAP Bitmap = Picture->BitmapAt({Width, Height});
-    if (!Bitmap)
-        return;
-    HDC Source = CreateCompatibleDC(Target);
-    HGDIOBJ Previous = SelectObject(Source, Bitmap);
-    BitBlt(Target, Left, Top, Width, Height, Source, 0, 0, SRCCOPY);
-    SelectObject(Source, Previous);
-    DeleteDC(Source);
+    RestoreDC(Target, Saved);
+}
+
+// A label's text in its box, in its font and colour, on the colour of the window or panel it
+// lies in, as the desktop's static text control lays it out.
+void DrawLabel(const TControl& Control, HDC Target) {
+    const TControl::TNative& Native = Control.Native();
+    const TControlDef& Definition = Native.Definition;
+    RECT Box = Native.Box;
+    FillRect(Target, &Box, BackgroundOf(Native.Parent));
+    const std::wstring Text = Wide(*Definition.Caption);
+    UINT Format = DT_NOPREFIX | DT_EXPANDTABS;
+    if (*Definition.Alignment == TAlignment::Center)
+        Format |= DT_CENTER | DT_WORDBREAK;
+    else if (*Definition.WordWrap)
+        Format |= DT_WORDBREAK;
+    const HGDIOBJ Previous = SelectObject(Target, Native.Font);
+    SetBkMode(Target, TRANSPARENT);
+    SetTextColor(Target, ToColorRef(*Definition.Font.Color));
+    DrawTextW(Target, Text.c_str(), int(Text.size()), &Box, Format);
+    SelectObject(Target, Previous);
 }
 
 // A button whose caption has a colour of its own: the button as the desktop draws it, then
@@ -229,7 +260,6 @@ HWND MakeWindow(const TControlDef& Definition, HWND Parent, int Id, const RECT& 
     DWORD Style = WS_CHILD | WS_CLIPSIBLINGS | (*Definition.Visible ? WS_VISIBLE : 0);
     DWORD ExStyle = 0;
     const wchar_t* Class = L"STATIC";
-    const wchar_t* Text = Caption.c_str();
     switch (*Definition.Kind) {
     case TControlKind::Panel:
         RegisterPanelClass();
@@ -237,16 +267,10 @@ HWND MakeWindow(const TControlDef& Definition, HWND Parent, int Id, const RECT& 
         Style |= WS_CLIPCHILDREN;
         ExStyle = WS_EX_CONTROLPARENT;
         break;
-    case TControlKind::Label:
     case TControlKind::StaticText:
         Style |= SS_NOPREFIX | (Center                 ? SS_CENTER
                                 : *Definition.WordWrap ? SS_LEFT
                                                        : SS_LEFTNOWORDWRAP);
-        break;
-    case TControlKind::Image:
-        // Screen readers name a picture by what it shows.
-        Style |= SS_OWNERDRAW;
-        Text = nullptr;
         break;
     case TControlKind::RadioButton:
         Class = L"BUTTON";
@@ -260,13 +284,14 @@ HWND MakeWindow(const TControlDef& Definition, HWND Parent, int Id, const RECT& 
         Class = L"BUTTON";
         Style |= WS_TABSTOP | (*Definition.Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
         break;
+    case TControlKind::Label:
+    case TControlKind::Image:
+        return nullptr; // drawn on the window or panel they lie in
     }
-    const std::wstring Description = Wide(Definition.Description.value_or(std::string{}));
-    if (*Definition.Kind == TControlKind::Image)
-        Text = Description.c_str();
-    return CreateWindowExW(ExStyle, Class, Text, Style, Box.left, Box.top, Box.right - Box.left,
-                           Box.bottom - Box.top, Parent, reinterpret_cast<HMENU>(INT_PTR(Id)),
-                           GetModuleHandleW(nullptr), nullptr);
+    return CreateWindowExW(ExStyle, Class, Caption.c_str(), Style, Box.left, Box.top,
+                           Box.right - Box.left, Box.bottom - Box.top, Parent,
+                           reinterpret_cast<HMENU>(INT_PTR(Id)), GetModuleHandleW(nullptr),
+                           nullptr);
 }
 
 } // namespace
@@ -322,10 +347,7 @@ bool ControlMessage(HWND Parent, UINT Message, WPARAM WParam, LPARAM LParam, LRE
         const TControl* Control = ControlOf(Item.hwndItem);
         if (!Control)
             return false;
-        if (Control->Kind() == TControlKind::Image)
-            DrawPicture(*Control, Item.hDC, Item.rcItem);
-        else
-            DrawColouredButton(*Control, Item);
+        DrawColouredButton(*Control, Item);
         Result = TRUE;
         return true;
     }
@@ -376,10 +398,32 @@ void MoveFocus(TForm& Form, HWND From, int Step) {
     }
 }
 
+void PaintDrawnControls(const TForm& Form, HWND Window) {
+    PAINTSTRUCT Paint;
+    const HDC Target = BeginPaint(Window, &Paint);
+    for (const auto& Control : Form.Controls()) {
+        const TControl::TNative& Native = Control->Native();
+        if (RECT Meeting; !Native.Window && Native.Parent == Window && Native.Visible &&
+                          IntersectRect(&Meeting, &Native.Box, &Paint.rcPaint)) {
+            if (Control->Kind() == TControlKind::Image)
+                DrawPicture(*Control, Target);
+            else
+                DrawLabel(*Control, Target);
+        }
+    }
+    EndPaint(Window, &Paint);
+}
+
 void PlaceControl(const TControl& Control, int Dpi) {
-    const RECT Box = BoxOf(Control, Dpi);
-    SetWindowPos(NativeWindow(Control), nullptr, Box.left, Box.top, Box.right - Box.left,
-                 Box.bottom - Box.top, SWP_NOZORDER | SWP_NOACTIVATE);
+    TControl::TNative& Native = Control.Native();
+    Native.Box = BoxOf(Control, Dpi);
+    if (!Native.Window) {
+        Native.Font = FontFor(Native.Definition.Font, Dpi);
+        return;
+    }
+    SetWindowPos(Native.Window, nullptr, Native.Box.left, Native.Box.top,
+                 Native.Box.right - Native.Box.left, Native.Box.bottom - Native.Box.top,
+                 SWP_NOZORDER | SWP_NOACTIVATE);
     SetFont(Control, Dpi, true);
 }
 
@@ -392,14 +436,22 @@ std::unique_ptr<TControl> CreateControl(const TControlDef& Definition, TForm& Fo
 
 void MakeNativeControl(const TControl& Control, HWND Parent, int Id, int Dpi) {
     TControl::TNative& Native = Control.Native();
+    Native.Parent = Parent;
+    Native.Box = BoxOf(Control, Dpi);
+    const TControlKind Kind = Control.Kind();
+    // Labels and pictures have no window of their own: their window or panel draws them, which
+    // saves the window system a window for each.
+    if (Kind == TControlKind::Label || Kind == TControlKind::Image) {
+        Native.Font = FontFor(Native.Definition.Font, Dpi);
+        Native.Visible = *Native.Definition.Visible;
+        return;
+    }
     // Made where it belongs: every move is a round trip to the window system.
-    Native.Window = MakeWindow(Native.Definition, Parent, Id, BoxOf(Control, Dpi));
+    Native.Window = MakeWindow(Native.Definition, Parent, Id, Native.Box);
     if (!Native.Window)
         throw EPlatformError("cannot create the control " + Control.Name());
     ControlsByWindow().emplace(Native.Window, &Control);
-    const TControlKind Kind = Control.Kind();
-    if (Kind != TControlKind::Panel && Kind != TControlKind::Label &&
-        Kind != TControlKind::StaticText)
+    if (Kind != TControlKind::Panel && Kind != TControlKind::StaticText)
         Native.StandardProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
             Native.Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProc)));
     // The desktop's visual style would draw an answer's text in its own colour.
@@ -416,22 +468,27 @@ TControl::~TControl() {
 }
 
 bool TControl::Visible() const {
-    return GetWindowLongPtrW(NativeWindow(*this), GWL_STYLE) & WS_VISIBLE;
+    const HWND Window = NativeWindow(*this);
+    return Window ? GetWindowLongPtrW(Window, GWL_STYLE) & WS_VISIBLE : FNative->Visible;
 }
 
 void TControl::SetVisible(bool Visible) {
-    ShowWindow(NativeWindow(*this), Visible ? SW_SHOWNA : SW_HIDE);
+    if (const HWND Window = NativeWindow(*this)) {
+        ShowWindow(Window, Visible ? SW_SHOWNA : SW_HIDE);
+    } else if (FNative->Visible != Visible) {
+        FNative->Visible = Visible;
+        InvalidateRect(FNative->Parent, &FNative->Box, TRUE);
+    }
 }
 
 bool TControl::Showing() const {
-    return IsWindowVisible(NativeWindow(*this));
+    const HWND Window = NativeWindow(*this);
+    return Window ? IsWindowVisible(Window) : FNative->Visible && IsWindowVisible(FNative->Parent);
 }
 
 TRect TControl::BoundsRect() const {
-    const HWND Window = NativeWindow(*this);
-    RECT Box;
-    GetWindowRect(Window, &Box);
-    MapWindowPoints(HWND_DESKTOP, GetParent(Window), reinterpret_cast<POINT*>(&Box), 2);
+    NativeWindow(*this);
+    const RECT& Box = FNative->Box;
     // In pixels at 96 dpi, as the definitions give boxes.
     const int Dpi = DpiOfControl(*this);
     return {Unscaled(Box.left, Dpi), Unscaled(Box.top, Dpi), Unscaled(Box.right - Box.left, Dpi),
@@ -439,17 +496,25 @@ TRect TControl::BoundsRect() const {
 }
 
 std::string TControl::Caption() const {
-    if (FKind == TControlKind::Panel || FKind == TControlKind::Image)
+    switch (FKind) {
+    case TControlKind::Panel:
+    case TControlKind::Image:
         return {};
-    return WindowText(NativeWindow(*this));
+    case TControlKind::Label:
+        return *FNative->Definition.Caption;
+    default:
+        return WindowText(NativeWindow(*this));
+    }
 }
 
 bool TControl::Focused() const {
-    return GetFocus() == NativeWindow(*this);
+    const HWND Window = NativeWindow(*this);
+    return Window && GetFocus() == Window;
 }
 
 void TControl::SetFocus() {
-    ::SetFocus(NativeWindow(*this));
+    if (const HWND Window = NativeWindow(*this))
+        ::SetFocus(Window);
 }
 
 bool TImage::HasPicture() const {

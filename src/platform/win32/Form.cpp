@@ -106,7 +106,8 @@ void ChangeDpi(TForm& Form, int Dpi, const RECT& Suggested) {
     SizeWindow(Form);
     for (const auto& Control : Form.Controls())
         PlaceControl(*Control, Dpi);
-    InvalidateRect(NativeWindow(Form), nullptr, TRUE);
+    RedrawWindow(NativeWindow(Form), nullptr, nullptr,
+                 RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
@@ -128,6 +129,13 @@ LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LPara
         FillRect(reinterpret_cast<HDC>(WParam), &Client, Native.Brush);
         return 1;
     }
+    case WM_PAINT:
+        PaintDrawnControls(*Form, Window);
+        return 0;
+    case WM_GETOBJECT:
+        if (LRESULT Result; AccessibleObject(Window, WParam, LParam, Result))
+            return Result;
+        return DefWindowProcW(Window, Message, WParam, LParam);
     // The close box, Alt+F4 and the system menu's Close.
     case WM_CLOSE:
         Native.OnCloseBox();

@@ -65,8 +65,13 @@ private:
 };
 
 struct TControl::TNative {
-    TForm* Form = nullptr;  // the window it is on
-    HWND Window = nullptr;  // owned by its parent window; made with its window's controls
+    TForm* Form = nullptr; // the window it is on
+    // Its own window, owned by its parent window and made with its window's controls; none for
+    // a label or picture, which the window it lies in draws.
+    HWND Window = nullptr;
+    HWND Parent = nullptr;  // the window or panel it lies in
+    RECT Box{};             // where, at its window's dpi
+    bool Visible = true;    // of a label or picture
     TControlDef Definition; // resolved: every setting filled in
     HFONT Font = nullptr;
     const TPicture* Picture = nullptr; // decoded when first needed
@@ -145,6 +150,8 @@ std::span<const std::uint8_t> ResourceBytes(std::string_view Name);
 
 // The picture a control shows, decoded when first needed; null when it shows none.
 const TPicture* PictureOf(const TControl& Control);
+// Paints a window or panel of Form, with the labels and pictures that lie in it.
+void PaintDrawnControls(const TForm& Form, HWND Window);
 // Gives a control its box and font at Dpi.
 void PlaceControl(const TControl& Control, int Dpi);
 // The dpi of the window Control is on.
