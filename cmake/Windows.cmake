@@ -42,7 +42,7 @@ add_library(smekhoskop_platform STATIC
 )
 target_include_directories(smekhoskop_platform PUBLIC src)
 target_link_libraries(smekhoskop_platform
-    PUBLIC comctl32 uxtheme gdi32 user32 shell32 oleacc oleaut32
+    PUBLIC comctl32 uxtheme gdi32 user32
     PRIVATE libjpeg-turbo::jpeg-static)
 
 # The program's resources: its icon, pictures, manifest and version record, for the program

@@ -1,6 +1,7 @@
 #!/bin/sh
 # program.sh PROGRAM.exe: the release program is one file of at most 1 MiB that needs no DLL
-# but Windows's own, and nothing that Windows 7 SP1 lacks.
+# but Windows's own, loads at start only those its first window needs, and needs nothing that
+# Windows 7 SP1 lacks.
 set -eu
 size=$(stat -c %s "$1")
 echo "size: $size bytes"
@@ -10,8 +11,11 @@ echo "imports:" $dlls
 [ -n "$dlls" ] || { echo "no imports found"; exit 1; }
 for dll in $dlls; do
     case $(echo "$dll" | tr '[:upper:]' '[:lower:]') in
-    kernel32.dll | user32.dll | gdi32.dll | shell32.dll | comctl32.dll | uxtheme.dll | \
-        ole32.dll | oleaut32.dll | oleacc.dll | msvcrt.dll) ;;
+    kernel32.dll | user32.dll | gdi32.dll | comctl32.dll | uxtheme.dll | msvcrt.dll) ;;
+    # Only the link and screen readers need these: loaded when first needed, they do not
+    # slow the start.
+    shell32.dll | ole32.dll | oleaut32.dll | oleacc.dll)
+        echo "imports $dll, which it should load when first needed"; exit 1 ;;
     *) echo "imports $dll, which is not part of Windows"; exit 1 ;;
     esac
 done

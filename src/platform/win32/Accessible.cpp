@@ -8,9 +8,34 @@
 namespace Platform {
 namespace {
 
+// The accessibility library and its companion for texts and values, loaded when a screen
+// reader first asks.
+struct TAccessibilityLibrary {
+    decltype(&CreateStdAccessibleObject) CreateStandard =
+        SystemFunction<decltype(CreateStandard)>(L"oleacc.dll", "CreateStdAccessibleObject");
+    decltype(&LresultFromObject) Result =
+        SystemFunction<decltype(Result)>(L"oleacc.dll", "LresultFromObject");
+    decltype(&SysAllocString) NewString =
+        SystemFunction<decltype(NewString)>(L"oleaut32.dll", "SysAllocString");
+    decltype(&VariantCopy) Copy = SystemFunction<decltype(Copy)>(L"oleaut32.dll", "VariantCopy");
+    decltype(&VariantClear) Clear =
+        SystemFunction<decltype(Clear)>(L"oleaut32.dll", "VariantClear");
+    bool Loaded() const { return CreateStandard && Result && NewString && Copy && Clear; }
+};
+
+const TAccessibilityLibrary& Library() {
+    static const TAccessibilityLibrary Functions;
+    return Functions;
+}
+
+VARIANT Empty() {
+    VARIANT Value{};
+    Value.vt = VT_EMPTY;
+    return Value;
+}
+
 VARIANT ChildNumber(LONG Number) {
-    VARIANT Child;
-    VariantInit(&Child);
+    VARIANT Child = Empty();
     Child.vt = VT_I4;
     Child.lVal = Number;
     return Child;
@@ -45,8 +70,8 @@ public:
             return E_POINTER;
         ULONG Given = 0;
         for (; Given < Count && FPosition < FItems.size(); ++Given, ++FPosition) {
-            VariantInit(&Items[Given]);
-            VariantCopy(&Items[Given], &FItems[FPosition]);
+            Items[Given] = Empty();
+            Library().Copy(&Items[Given], &FItems[FPosition]);
         }
         if (Fetched)
             *Fetched = Given;
@@ -66,8 +91,8 @@ public:
             return E_POINTER;
         std::vector<VARIANT> Items(FItems.size());
         for (std::size_t Index = 0; Index < Items.size(); ++Index) {
-            VariantInit(&Items[Index]);
-            VariantCopy(&Items[Index], &FItems[Index]);
+            Items[Index] = Empty();
+            Library().Copy(&Items[Index], &FItems[Index]);
         }
         *Copy = new TChildren(std::move(Items), FPosition);
         return S_OK;
@@ -76,7 +101,7 @@ public:
 private:
     ~TChildren() {
         for (VARIANT& Item : FItems)
-            VariantClear(&Item);
+            Library().Clear(&Item);
     }
 
     std::vector<VARIANT> FItems;
@@ -131,7 +156,7 @@ public:
         if (!Name)
             return E_POINTER;
         const std::wstring Text = Drawn ? NameAndRole(*Drawn).Name : FOwn->Name;
-        *Name = Text.empty() ? nullptr : SysAllocString(Text.c_str());
+        *Name = Text.empty() ? nullptr : Library().NewString(Text.c_str());
         return Text.empty() ? S_FALSE : S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accRole(VARIANT Child, VARIANT* Role) override {
@@ -339,13 +364,15 @@ bool AccessibleObject(HWND Window, WPARAM WParam, LPARAM LParam, LRESULT& Result
     std::optional<TAccessible::TOwn> Own;
     if (Control)
         Own = TAccessible::NameAndRole(*Control);
+    if (!Library().Loaded())
+        return false;
     UseCom();
     IAccessible* Standard = nullptr;
-    if (FAILED(CreateStdAccessibleObject(Window, OBJID_CLIENT, __uuidof(IAccessible),
-                                         reinterpret_cast<void**>(&Standard))))
+    if (FAILED(Library().CreateStandard(Window, OBJID_CLIENT, __uuidof(IAccessible),
+                                        reinterpret_cast<void**>(&Standard))))
         return false;
     auto* Accessible = new TAccessible(Standard, std::move(Own), std::move(Drawn));
-    Result = LresultFromObject(__uuidof(IAccessible), WParam, Accessible);
+    Result = Library().Result(__uuidof(IAccessible), WParam, Accessible);
     Accessible->Release();
     return true;
 }

@@ -236,13 +236,18 @@ HBITMAP TPicture::BitmapAt(SIZE Size) const {
     return Found->second;
 }
 
+HMODULE SystemLibrary(const wchar_t* Name) {
+    wchar_t Folder[MAX_PATH];
+    const UINT Length = GetSystemDirectoryW(Folder, MAX_PATH);
+    if (Length == 0 || Length >= MAX_PATH)
+        return nullptr;
+    return LoadLibraryW((std::wstring(Folder, Length) + L"\\" + Name).c_str());
+}
+
 TNewerWindows& NewerWindows() {
     static TNewerWindows Functions = [] {
-        const HMODULE User = GetModuleHandleW(L"user32.dll");
-        const auto Find = [User]<class T>(T& Function, const char* Name) {
-            // Through a function type that takes nothing: the real type is only known here.
-            Function =
-                reinterpret_cast<T>(reinterpret_cast<void (*)()>(GetProcAddress(User, Name)));
+        const auto Find = []<class T>(T& Function, const char* Name) {
+            Function = SystemFunction<T>(L"user32.dll", Name);
         };
         TNewerWindows Found;
         Find(Found.GetDpiForWindow, "GetDpiForWindow");
@@ -287,7 +292,7 @@ TApplication::TNative::~TNative() {
         if (Each)
             DestroyIcon(Each);
     if (CoInitialized)
-        CoUninitialize();
+        SystemFunction<decltype(&CoUninitialize)>(L"ole32.dll", "CoUninitialize")();
 }
 
 TApplication::TApplication() : FNative(std::make_unique<TNative>()) {
@@ -409,8 +414,12 @@ void TApplication::AnswerMessageBox() {
 bool TApplication::OpenDocument(std::string_view Address) {
     // The shell may answer through COM.
     UseCom();
+    static const auto Open =
+        SystemFunction<decltype(&ShellExecuteW)>(L"shell32.dll", "ShellExecuteW");
+    if (!Open)
+        return false;
     const auto Result = reinterpret_cast<INT_PTR>(
-        ShellExecuteW(nullptr, L"open", Wide(Address).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
+        Open(nullptr, L"open", Wide(Address).c_str(), nullptr, nullptr, SW_SHOWNORMAL));
     return Result > 32;
 }
 
@@ -453,9 +462,11 @@ void PrepareWindowsSoon() {
 }
 
 void UseCom() {
-    if (bool& Initialized = Application->Native().CoInitialized; !Initialized)
+    static const auto Initialize =
+        SystemFunction<decltype(&CoInitializeEx)>(L"ole32.dll", "CoInitializeEx");
+    if (bool& Initialized = Application->Native().CoInitialized; !Initialized && Initialize)
         Initialized =
-            SUCCEEDED(CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
+            SUCCEEDED(Initialize(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE));
 }
 
 HDC MeasuringContext() {

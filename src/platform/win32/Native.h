@@ -24,6 +24,17 @@ std::wstring Wide(std::string_view Text);
 std::string Utf8(std::wstring_view Text);
 std::string WindowText(HWND Window);
 
+// A function of a library of Windows, loaded from the system folder when first asked for: the
+// libraries that only the link and screen readers need would slow every start. Null where
+// this Windows has none.
+HMODULE SystemLibrary(const wchar_t* Name);
+template <class T> T SystemFunction(const wchar_t* Library, const char* Name) {
+    const HMODULE Module = SystemLibrary(Library);
+    // Through a function type that takes nothing: the real type is only known to the caller.
+    return Module ? reinterpret_cast<T>(reinterpret_cast<void (*)()>(GetProcAddress(Module, Name)))
+                  : nullptr;
+}
+
 // The functions of later Windows that Windows 7 lacks, looked up when the program starts;
 // null where this Windows has none.
 struct TNewerWindows {
