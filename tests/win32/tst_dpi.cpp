@@ -1,6 +1,7 @@
-// The windows on a screen of 192 dpi, twice the 96 dpi the definitions are made for: every box,
-// font and picture twice the size, every text inside its box, and each window as its 96-dpi
-// screenshot (docs/screenshots/windows/, as raw RGB in SMEKHOSKOP_REFERENCES) at twice the size.
+// The windows on a screen of more than the 96 dpi the definitions are made for (SMEKHOSKOP_DPI:
+// 144 or 192): every box, font and picture as much larger, every text inside its box, and each
+// window as its 96-dpi screenshot (docs/screenshots/windows/, as raw RGB in
+// SMEKHOSKOP_REFERENCES) at that size.
 
 #include "../Views.h"
 #include "Boxes.h"
@@ -20,7 +21,15 @@ using namespace Platform;
 
 namespace {
 
-constexpr int Dpi = 192;
+const int Dpi = [] {
+    const char* Value = std::getenv("SMEKHOSKOP_DPI");
+    return Value ? std::atoi(Value) : 0;
+}();
+
+// Where a pixel at 96 dpi begins at the screen's dpi.
+int At(int Value) {
+    return Scaled(Value, Dpi);
+}
 
 // A screenshot at 96 dpi, read from the raw RGB file of that name.
 struct TReference {
@@ -62,12 +71,12 @@ bool Inside(const RECT& Box, int X, int Y) {
 }
 
 // Compares a shown window with its screenshot at 96 dpi.
-void ExpectTwiceTheScreenshot(const TForm& Form, const std::string& Name) {
+void ExpectTheScreenshotScaled(const TForm& Form, const std::string& Name) {
     SCOPED_TRACE(Name);
     const TCapture Shot = Capture(NativeWindow(Form));
     const TRect Client = Form.BoundsRect();
-    ASSERT_EQ(Shot.Width, 2 * Client.Width);
-    ASSERT_EQ(Shot.Height, 2 * Client.Height);
+    ASSERT_EQ(Shot.Width, At(Client.Width));
+    ASSERT_EQ(Shot.Height, At(Client.Height));
     const TReference Small = Reference(Name, Client.Width, Client.Height);
     ASSERT_GT(Small.Width, 0);
 
@@ -81,7 +90,7 @@ void ExpectTwiceTheScreenshot(const TForm& Form, const std::string& Name) {
             Texts.push_back(InWindow(Form, *Control));
     }
     // The window's and the panels' colours: every point of the screenshot inside an area
-    // of one colour, outside the texts and pictures, is that colour at twice its place.
+    // of one colour, outside the texts and pictures, is that colour where it is scaled to.
     int Compared = 0, Differing = 0;
     for (int Y = 1; Y + 1 < Small.Height; Y += 2)
         for (int X = 1; X + 1 < Small.Width; X += 2) {
@@ -97,66 +106,67 @@ void ExpectTwiceTheScreenshot(const TForm& Form, const std::string& Name) {
             if (!Flat)
                 continue;
             ++Compared;
-            for (auto [DX, DY] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}})
-                if (Shot.At(2 * X + DX, 2 * Y + DY) != Small.At(X, Y)) {
-                    ++Differing;
-                    break;
-                }
+            bool Same = true;
+            for (int LargeY = At(Y); LargeY < At(Y + 1); ++LargeY)
+                for (int LargeX = At(X); LargeX < At(X + 1); ++LargeX)
+                    Same = Same && Shot.At(LargeX, LargeY) == Small.At(X, Y);
+            Differing += !Same;
         }
     EXPECT_GT(Compared, Small.Width * Small.Height / 40) << "too few points to compare";
     EXPECT_EQ(Differing, 0) << "of " << Compared << " points";
 
-    // The pictures: each pixel of the screenshot spread over four, within what smoothing
-    // changes at their edges.
+    // The pictures: each pixel of the screenshot spread over the pixels it is scaled to, within
+    // what smoothing changes at their edges.
     for (const RECT& Box : Pictures) {
         long Difference = 0, Count = 0;
         for (int Y = Box.top; Y < Box.bottom; ++Y)
             for (int X = Box.left; X < Box.right; ++X)
-                for (auto [DX, DY] : {std::pair{0, 0}, {1, 0}, {0, 1}, {1, 1}})
-                    for (int Shift : {0, 8, 16}) {
-                        Difference += std::abs(Channel(Shot.At(2 * X + DX, 2 * Y + DY), Shift) -
-                                               Channel(Small.At(X, Y), Shift));
-                        ++Count;
-                    }
+                for (int LargeY = At(Y); LargeY < At(Y + 1); ++LargeY)
+                    for (int LargeX = At(X); LargeX < At(X + 1); ++LargeX)
+                        for (int Shift : {0, 8, 16}) {
+                            Difference += std::abs(Channel(Shot.At(LargeX, LargeY), Shift) -
+                                                   Channel(Small.At(X, Y), Shift));
+                            ++Count;
+                        }
         ASSERT_GT(Count, 0);
         EXPECT_LT(double(Difference) / Count, 10.0)
             << "the picture at " << Box.left << "," << Box.top;
     }
 }
 
-class Dpi192 : public testing::Test {
+class HighDpi : public testing::Test {
 protected:
     void SetUp() override {
-        ASSERT_EQ(DpiOf(NativeWindow(*Form1)), Dpi) << "the prefix's screen is not at 192 dpi";
+        ASSERT_EQ(DpiOf(NativeWindow(*Form1)), Dpi) << "the prefix's screen is not at that dpi";
     }
 
     TProgram Program;
     TApplication& App = Program.Application;
 };
 
-// The definitions' boxes and character heights, doubled; BoundsRect still tells them at 96 dpi.
-TEST_F(Dpi192, BoxesAndFontsAreTwiceTheirDefinitions) {
+// The definitions' boxes and character heights, scaled; BoundsRect still tells them at 96 dpi.
+TEST_F(HighDpi, BoxesAndFontsAreTheirDefinitionsScaled) {
     for (const auto& [Form, Definition] : Definitions()) {
         const TFormDef Resolved = Resolve(*Definition);
         Form->Show();
         App.ProcessMessages();
         RECT Client;
         GetClientRect(NativeWindow(*Form), &Client);
-        EXPECT_EQ(Client.right, 2 * *Resolved.ClientWidth) << Form->Name();
-        EXPECT_EQ(Client.bottom, 2 * *Resolved.ClientHeight) << Form->Name();
+        EXPECT_EQ(Client.right, At(*Resolved.ClientWidth)) << Form->Name();
+        EXPECT_EQ(Client.bottom, At(*Resolved.ClientHeight)) << Form->Name();
         EXPECT_EQ(Form->BoundsRect().Width, *Resolved.ClientWidth) << Form->Name();
         EXPECT_EQ(Form->BoundsRect().Height, *Resolved.ClientHeight) << Form->Name();
         for (const TControlDef& Control : Resolved.Controls) {
             const TControl& Made = *Form->FindControl(Control.Name);
             const std::string Name = Form->Name() + "." + Control.Name;
             const RECT Box = BoxInParent(Made);
-            EXPECT_EQ(Box.left, 2 * *Control.Left) << Name;
-            EXPECT_EQ(Box.top, 2 * *Control.Top) << Name;
+            EXPECT_EQ(Box.left, At(*Control.Left)) << Name;
+            EXPECT_EQ(Box.top, At(*Control.Top)) << Name;
             EXPECT_EQ(Made.BoundsRect().Left, *Control.Left) << Name;
             EXPECT_EQ(Made.BoundsRect().Top, *Control.Top) << Name;
             if (!*Control.AutoSize) {
-                EXPECT_EQ(Box.right - Box.left, 2 * *Control.Width) << Name;
-                EXPECT_EQ(Box.bottom - Box.top, 2 * *Control.Height) << Name;
+                EXPECT_EQ(Box.right - Box.left, At(*Control.Width)) << Name;
+                EXPECT_EQ(Box.bottom - Box.top, At(*Control.Height)) << Name;
                 EXPECT_EQ(Made.BoundsRect().Width, *Control.Width) << Name;
                 EXPECT_EQ(Made.BoundsRect().Height, *Control.Height) << Name;
             }
@@ -164,25 +174,25 @@ TEST_F(Dpi192, BoxesAndFontsAreTwiceTheirDefinitions) {
                 continue;
             LOGFONTW Font{};
             GetObjectW(FontOf(Made), sizeof Font, &Font);
-            EXPECT_EQ(Font.lfHeight, -2 * *Control.Font.Height) << Name;
+            EXPECT_EQ(Font.lfHeight, -At(*Control.Font.Height)) << Name;
         }
         Form->Hide();
     }
 }
 
-TEST_F(Dpi192, EveryTextFitsItsBox) {
+TEST_F(HighDpi, EveryTextFitsItsBox) {
     ExpectEveryTextFitsItsBox(App, Dpi);
 }
 
 // Each window as a freshly started program shows it, as its screenshot was taken; the reminder
 // is the desktop's own.
-TEST(Screenshots, EveryWindowIsItsNinetySixDpiScreenshotAtTwiceTheSize) {
+TEST(Screenshots, EveryWindowIsItsNinetySixDpiScreenshotScaled) {
     for (const TView& View : Views()) {
         auto Program = std::make_unique<TProgram>();
-        ASSERT_EQ(DpiOf(NativeWindow(*Form1)), Dpi) << "the prefix's screen is not at 192 dpi";
+        ASSERT_EQ(DpiOf(NativeWindow(*Form1)), Dpi) << "the prefix's screen is not at that dpi";
         View.Show([&](const TForm* Form) {
             if (Form)
-                ExpectTwiceTheScreenshot(*Form, View.Name);
+                ExpectTheScreenshotScaled(*Form, View.Name);
         });
     }
 }
@@ -200,7 +210,7 @@ TEST(Windows7, WithoutTheNewerFunctionsTheWindowsTakeTheDesktopsDpi) {
         Program.Application.ProcessMessages();
         const HWND Window = NativeWindow(*Form1);
         EXPECT_EQ(DpiOf(Window), Dpi);
-        RECT Client, Frame{0, 0, 2 * 636, 2 * 465};
+        RECT Client, Frame{0, 0, At(636), At(465)};
         GetClientRect(Window, &Client);
         EXPECT_EQ(Client.right, Frame.right);
         EXPECT_EQ(Client.bottom, Frame.bottom);
