@@ -41,8 +41,26 @@ VARIANT ChildNumber(LONG Number) {
     return Child;
 }
 
+// A COM object of ours on Interface, which goes with its last reference.
+template <class Interface> class TCounted : public Interface {
+public:
+    ULONG STDMETHODCALLTYPE AddRef() override { return ++FReferences; }
+    ULONG STDMETHODCALLTYPE Release() override {
+        const ULONG Left = --FReferences;
+        if (Left == 0)
+            delete this;
+        return Left;
+    }
+
+protected:
+    virtual ~TCounted() = default;
+
+private:
+    std::atomic<ULONG> FReferences = 1;
+};
+
 // The children of an object, one after the other, as a screen reader walks them.
-class TChildren final : public IEnumVARIANT {
+class TChildren final : public TCounted<IEnumVARIANT> {
 public:
     explicit TChildren(std::vector<VARIANT> Items, ULONG Position = 0)
         : FItems(std::move(Items)), FPosition(Position) {}
@@ -56,13 +74,6 @@ public:
         *Object = static_cast<IEnumVARIANT*>(this);
         AddRef();
         return S_OK;
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++FReferences; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG Left = --FReferences;
-        if (Left == 0)
-            delete this;
-        return Left;
     }
 
     HRESULT STDMETHODCALLTYPE Next(ULONG Count, VARIANT* Items, ULONG* Fetched) override {
@@ -99,21 +110,20 @@ public:
     }
 
 private:
-    ~TChildren() {
+    ~TChildren() override {
         for (VARIANT& Item : FItems)
             Library().Clear(&Item);
     }
 
     std::vector<VARIANT> FItems;
     ULONG FPosition;
-    std::atomic<ULONG> FReferences = 1;
 };
 
 // What a screen reader learns of a window or control of ours: the desktop's own account of
 // its window (place, state, focus, parent, the controls with windows of their own), with what
 // the desktop cannot know: the name and role of a control we draw ourselves, and the labels
 // and pictures drawn on the window, as its last children.
-class TAccessible final : public IAccessible {
+class TAccessible final : public TCounted<IAccessible> {
 public:
     struct TOwn {
         std::wstring Name;
@@ -140,13 +150,6 @@ public:
             return S_OK;
         }
         return FStandard->QueryInterface(Id, Object);
-    }
-    ULONG STDMETHODCALLTYPE AddRef() override { return ++FReferences; }
-    ULONG STDMETHODCALLTYPE Release() override {
-        const ULONG Left = --FReferences;
-        if (Left == 0)
-            delete this;
-        return Left;
     }
 
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT Child, BSTR* Name) override {
@@ -291,7 +294,7 @@ public:
     }
 
 private:
-    ~TAccessible() { FStandard->Release(); }
+    ~TAccessible() override { FStandard->Release(); }
     static bool Self(const VARIANT& Child) {
         return Child.vt == VT_I4 && Child.lVal == CHILDID_SELF;
     }
@@ -326,7 +329,6 @@ private:
     std::optional<TOwn> FOwn;
     std::vector<const TControl*> FDrawn;
     LONG FStandardChildren = 0;
-    std::atomic<ULONG> FReferences = 1;
 };
 
 // A picture is named by what it shows, a label and a button by its caption.
