@@ -123,7 +123,7 @@ private:
 // its window (place, state, focus, parent, the controls with windows of their own), with what
 // the desktop cannot know: the name and role of a control we draw ourselves, and the labels
 // and pictures drawn on the window, as its last children.
-class TAccessible final : public TCounted<IAccessible> {
+class TAccessible final : public TCounted<IAccessible>, public IEnumVARIANT {
 public:
     struct TOwn {
         std::wstring Name;
@@ -146,10 +146,23 @@ public:
             return S_OK;
         }
         if (Id == __uuidof(IEnumVARIANT) && !FDrawn.empty()) {
-            *Object = static_cast<IEnumVARIANT*>(new TChildren(Children()));
+            *Object = static_cast<IEnumVARIANT*>(this);
+            AddRef();
             return S_OK;
         }
         return FStandard->QueryInterface(Id, Object);
+    }
+    ULONG STDMETHODCALLTYPE AddRef() override { return TCounted::AddRef(); }
+    ULONG STDMETHODCALLTYPE Release() override { return TCounted::Release(); }
+
+    // Its children, where it has labels or pictures.
+    HRESULT STDMETHODCALLTYPE Next(ULONG Count, VARIANT* Items, ULONG* Fetched) override {
+        return Enumerator().Next(Count, Items, Fetched);
+    }
+    HRESULT STDMETHODCALLTYPE Skip(ULONG Count) override { return Enumerator().Skip(Count); }
+    HRESULT STDMETHODCALLTYPE Reset() override { return Enumerator().Reset(); }
+    HRESULT STDMETHODCALLTYPE Clone(IEnumVARIANT** Copy) override {
+        return Enumerator().Clone(Copy);
     }
 
     HRESULT STDMETHODCALLTYPE get_accName(VARIANT Child, BSTR* Name) override {
@@ -294,7 +307,16 @@ public:
     }
 
 private:
-    ~TAccessible() override { FStandard->Release(); }
+    ~TAccessible() override {
+        if (FEnumerator)
+            FEnumerator->Release();
+        FStandard->Release();
+    }
+    IEnumVARIANT& Enumerator() {
+        if (!FEnumerator)
+            FEnumerator = new TChildren(Children());
+        return *FEnumerator;
+    }
     static bool Self(const VARIANT& Child) {
         return Child.vt == VT_I4 && Child.lVal == CHILDID_SELF;
     }
@@ -329,6 +351,7 @@ private:
     std::optional<TOwn> FOwn;
     std::vector<const TControl*> FDrawn;
     LONG FStandardChildren = 0;
+    IEnumVARIANT* FEnumerator = nullptr; // made when first walked
 };
 
 // A picture is named by what it shows, a label and a button by its caption.
@@ -374,7 +397,7 @@ bool AccessibleObject(HWND Window, WPARAM WParam, LPARAM LParam, LRESULT& Result
                                         reinterpret_cast<void**>(&Standard))))
         return false;
     auto* Accessible = new TAccessible(Standard, std::move(Own), std::move(Drawn));
-    Result = Library().Result(__uuidof(IAccessible), WParam, Accessible);
+    Result = Library().Result(__uuidof(IAccessible), WParam, static_cast<IAccessible*>(Accessible));
     Accessible->Release();
     return true;
 }
