@@ -146,12 +146,14 @@ check_colours() {
     done
 }
 
-# Screenshots the window at X, Y into File until it shows the table on standard input: a
-# window the compositor lists may not have drawn its first frame yet.
+# Screenshots the window Id into File until it shows the table on standard input: a window
+# the compositor lists may not have drawn its first frame yet, nor be where it goes (the
+# compositor may place it after listing it), so its place is asked for again each time.
 expect_colours() {
-    local file=$1 table wrong
+    local file=$1 table wrong id focused app
     table=$(cat)
     for _ in $(seq 50); do
+        IFS=$'\t' read -r id focused app X Y _ < <(windows | awk -v id="$Id" '$1 == id')
         screenshot "$file"
         wrong=$(check_colours "$file" "$X" "$Y" <<<"$table") && return
         sleep 0.1
