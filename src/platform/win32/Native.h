@@ -131,7 +131,8 @@ inline COLORREF ToColorRef(TColor Color) {
     return RGB(Color.Red, Color.Green, Color.Blue);
 }
 
-// The native windows, each form's made with its controls when one of them is first needed.
+// The native windows, each form's made with its controls when one of them is first needed; a
+// label or picture has none.
 HWND NativeWindow(const TControl& Control);
 HWND NativeWindow(const TForm& Form);
 HWND ApplicationWindow();
@@ -174,7 +175,8 @@ void MakeNativeControl(const TControl& Control, HWND Parent, int Id, int Dpi);
 // The messages a window or panel gets from its controls: clicks, drawing, colours.
 bool ControlMessage(HWND Parent, UINT Message, WPARAM WParam, LPARAM LParam, LRESULT& Result);
 
-// Answers WM_GETOBJECT for a control we draw ourselves: its name and role for screen readers.
+// Answers WM_GETOBJECT for a window, panel or button of ours: for screen readers, the name and
+// role of a control we draw ourselves, and the labels and pictures drawn on a window or panel.
 bool AccessibleObject(HWND Window, WPARAM WParam, LPARAM LParam, LRESULT& Result);
 
 // Keyboard moves within a window.
