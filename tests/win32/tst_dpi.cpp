@@ -1,11 +1,11 @@
 // The windows on a screen of more than the 96 dpi the definitions are made for (SMEKHOSKOP_DPI:
 // 144 or 192): every box, font and picture as much larger, every text inside its box, and each
-// window as its 96-dpi screenshot (docs/screenshots/windows/, as raw RGB in
-// SMEKHOSKOP_REFERENCES) at that size.
+// window as its 96-dpi reference picture (in SMEKHOSKOP_REFERENCES) at that size.
 
 #include "../Views.h"
 #include "Boxes.h"
 #include "Capture.h"
+#include "Pictures.h"
 #include "Texts.h"
 #include "platform/win32/Native.h"
 
@@ -13,9 +13,8 @@
 
 #include <algorithm>
 #include <cstdlib>
-#include <fstream>
-#include <iterator>
 #include <memory>
+#include <optional>
 
 using namespace Platform;
 
@@ -31,28 +30,14 @@ int At(int Value) {
     return Scaled(Value, Dpi);
 }
 
-// A screenshot at 96 dpi, read from the raw RGB file of that name.
-struct TReference {
-    int Width = 0;
-    int Height = 0;
-    std::vector<std::uint8_t> Bytes;
-    std::uint32_t At(int X, int Y) const {
-        const std::uint8_t* Pixel = &Bytes[(std::size_t(Y) * Width + X) * 3];
-        return std::uint32_t(Pixel[0]) << 16 | std::uint32_t(Pixel[1]) << 8 | Pixel[2];
-    }
-};
-
-TReference Reference(const std::string& Name, int Width, int Height) {
+// A window's reference picture at 96 dpi.
+TCapture Reference(const std::string& Name, int Width, int Height) {
     const char* Folder = std::getenv("SMEKHOSKOP_REFERENCES");
-    EXPECT_TRUE(Folder) << "run by ctest, which converts the screenshots first";
-    std::ifstream File(std::string("Z:") + (Folder ? Folder : "") + "/" + Name + ".rgb",
-                       std::ios::binary);
-    TReference Result{
-        Width, Height, {std::istreambuf_iterator<char>(File), std::istreambuf_iterator<char>()}};
-    EXPECT_EQ(Result.Bytes.size(), std::size_t(Width) * Height * 3) << Name;
-    if (Result.Bytes.size() != std::size_t(Width) * Height * 3)
-        Result.Width = Result.Height = 0;
-    return Result;
+    EXPECT_TRUE(Folder) << "run by ctest, which says where the references are";
+    std::optional<TCapture> Picture =
+        ReadPng(Wide(std::string("Z:") + (Folder ? Folder : "") + "/" + Name + ".png"));
+    EXPECT_TRUE(Picture && Picture->Width == Width && Picture->Height == Height) << Name;
+    return Picture && Picture->Width == Width && Picture->Height == Height ? *Picture : TCapture{};
 }
 
 int Channel(std::uint32_t Pixel, int Shift) {
@@ -70,14 +55,14 @@ bool Inside(const RECT& Box, int X, int Y) {
     return X >= Box.left && X < Box.right && Y >= Box.top && Y < Box.bottom;
 }
 
-// Compares a shown window with its screenshot at 96 dpi.
-void ExpectTheScreenshotScaled(const TForm& Form, const std::string& Name) {
+// Compares a shown window with its reference picture at 96 dpi.
+void ExpectTheReferenceScaled(const TForm& Form, const std::string& Name) {
     SCOPED_TRACE(Name);
     const TCapture Shot = Capture(NativeWindow(Form));
     const TRect Client = Form.BoundsRect();
     ASSERT_EQ(Shot.Width, At(Client.Width));
     ASSERT_EQ(Shot.Height, At(Client.Height));
-    const TReference Small = Reference(Name, Client.Width, Client.Height);
+    const TCapture Small = Reference(Name, Client.Width, Client.Height);
     ASSERT_GT(Small.Width, 0);
 
     std::vector<RECT> Texts, Pictures;
@@ -89,7 +74,7 @@ void ExpectTheScreenshotScaled(const TForm& Form, const std::string& Name) {
         else if (Control->Kind() != TControlKind::Panel)
             Texts.push_back(InWindow(Form, *Control));
     }
-    // The window's and the panels' colours: every point of the screenshot inside an area
+    // The window's and the panels' colours: every point of the reference inside an area
     // of one colour, outside the texts and pictures, is that colour where it is scaled to.
     int Compared = 0, Differing = 0;
     for (int Y = 1; Y + 1 < Small.Height; Y += 2)
@@ -115,7 +100,7 @@ void ExpectTheScreenshotScaled(const TForm& Form, const std::string& Name) {
     EXPECT_GT(Compared, Small.Width * Small.Height / 40) << "too few points to compare";
     EXPECT_EQ(Differing, 0) << "of " << Compared << " points";
 
-    // The pictures: each pixel of the screenshot spread over the pixels it is scaled to, within
+    // The pictures: each pixel of the reference spread over the pixels it is scaled to, within
     // what smoothing changes at their edges.
     for (const RECT& Box : Pictures) {
         long Difference = 0, Count = 0;
@@ -184,15 +169,15 @@ TEST_F(HighDpi, EveryTextFitsItsBox) {
     ExpectEveryTextFitsItsBox(App, Dpi);
 }
 
-// Each window as a freshly started program shows it, as its screenshot was taken; the reminder
+// Each window as a freshly started program shows it, as its reference was taken; the reminder
 // is the desktop's own.
-TEST(Screenshots, EveryWindowIsItsNinetySixDpiScreenshotScaled) {
+TEST(References, EveryWindowIsItsNinetySixDpiReferenceScaled) {
     for (const TView& View : Views()) {
         auto Program = std::make_unique<TProgram>();
         ASSERT_EQ(DpiOf(NativeWindow(*Form1)), Dpi) << "the prefix's screen is not at that dpi";
         View.Show([&](const TForm* Form) {
             if (Form)
-                ExpectTheScreenshotScaled(*Form, View.Name);
+                ExpectTheReferenceScaled(*Form, View.Name);
         });
     }
 }
