@@ -32,9 +32,7 @@ add_link_options(-static $<$<CONFIG:Release>:-s>)
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 
 add_library(smekhoskop_platform STATIC
-    src/platform/Definition.cpp
-    src/platform/Forms.cpp
-    src/platform/Jpeg.cpp
+    ${SMEKHOSKOP_PLATFORM_SOURCES}
     src/platform/win32/Accessible.cpp
     src/platform/win32/Application.cpp
     src/platform/win32/Controls.cpp

@@ -91,7 +91,8 @@ std::vector<std::uint8_t> FirstBytes(std::size_t Count) {
 std::vector<std::uint8_t> CutInItsScan() {
     std::vector<std::uint8_t> Bytes = EncodeJpeg(64, 64, {10, 200, 30});
     const std::uint8_t Scan[] = {0xFF, 0xDA};
-    const std::size_t At = std::size_t(std::ranges::search(Bytes, Scan).begin() - Bytes.begin());
+    const std::size_t At = std::size_t(
+        std::search(Bytes.begin(), Bytes.end(), std::begin(Scan), std::end(Scan)) - Bytes.begin());
     const std::size_t Data = At + 2 + std::size_t(Bytes[At + 2] << 8 | Bytes[At + 3]);
     Bytes.resize(Data + (Bytes.size() - 2 - Data) / 2);
     return Bytes;

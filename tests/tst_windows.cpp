@@ -3,6 +3,7 @@
 
 #include "Desktop.h"
 #include "Program.h"
+#include "platform/Pictures.h"
 #include "platform/qt/Native.h"
 
 #include <QAbstractButton>
@@ -386,21 +387,22 @@ private slots:
     }
     void iconsReadAsTheToolkitReadsThem() {
         QFETCH(QString, Path);
-        QFile File(Path);
-        QVERIFY(File.open(QIODevice::ReadOnly));
-        const QByteArray Bytes = File.readAll();
-        const std::vector<QImage> Images = ReadPaletteIcon(Bytes);
+        QFile Icon(Path);
+        QVERIFY(Icon.open(QIODevice::ReadOnly));
+        const QByteArray File = Icon.readAll();
+        const std::span<const std::uint8_t> Bytes(
+            reinterpret_cast<const std::uint8_t*>(File.constData()), std::size_t(File.size()));
+        const std::vector<TBitmap> Images = ReadIcon(Bytes);
         QImageReader Reader(Path);
         QCOMPARE(qsizetype(Images.size()), qsizetype(Reader.imageCount()));
         for (int Index = 0; Index < Reader.imageCount(); ++Index) {
             QVERIFY(Reader.jumpToImage(Index));
-            QCOMPARE(
-                Images[std::size_t(Index)].convertToFormat(QImage::Format_ARGB32_Premultiplied),
-                Reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied));
+            QCOMPARE(ToQImage(Images[std::size_t(Index)])
+                         .convertToFormat(QImage::Format_ARGB32_Premultiplied),
+                     Reader.read().convertToFormat(QImage::Format_ARGB32_Premultiplied));
         }
-        for (qsizetype Size = 0; Size < Bytes.size(); ++Size)
-            QVERIFY2(ReadPaletteIcon(QByteArrayView(Bytes).first(Size)).empty(),
-                     qPrintable(QString::number(Size)));
+        for (std::size_t Size = 0; Size < Bytes.size(); ++Size)
+            QVERIFY2(ReadIcon(Bytes.first(Size)).empty(), qPrintable(QString::number(Size)));
     }
 
     void everyTextFitsItsBox() {

@@ -45,7 +45,8 @@ void Merge(TControlDef& Into, const TControlDef& Change) {
 }
 
 TControlDef* Find(std::vector<TControlDef>& Controls, const std::string& Name) {
-    auto Found = std::ranges::find(Controls, Name, &TControlDef::Name);
+    auto Found = std::find_if(Controls.begin(), Controls.end(),
+                              [&Name](const TControlDef& Control) { return Control.Name == Name; });
     return Found == Controls.end() ? nullptr : &*Found;
 }
 
@@ -88,7 +89,7 @@ TFormDef Resolve(const TFormDef& Definition) {
     Default(Form.Caption, std::string{});
     Default(Form.ClientWidth, 0);
     Default(Form.ClientHeight, 0);
-    Default(Form.BorderStyle, TBorderStyle::Sizeable);
+    Default(Form.BorderStyle, TBorderStyle::ToolWindow);
     Default(Form.Color, clGradientActiveCaption);
     Default(Form.Position, TPosition::DesktopCenter);
     Default(Form.Font.Name, std::string{"MS Sans Serif"});

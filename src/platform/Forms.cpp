@@ -5,6 +5,34 @@
 // What windows and the application do whatever the toolkit beneath them.
 
 namespace Platform {
+namespace {
+
+bool TakesFocus(TControlKind Kind) {
+    return Kind == TControlKind::RadioButton || Kind == TControlKind::BitBtn ||
+           Kind == TControlKind::Button;
+}
+
+bool Clickable(TControlKind Kind) {
+    return Kind == TControlKind::RadioButton || Kind == TControlKind::BitBtn ||
+           Kind == TControlKind::Button;
+}
+
+} // namespace
+
+void TControl::RunOnClick() {
+    // A copy: the handler may take this very window out of view.
+    if (const TNotifyEvent OnClick = FOnClick)
+        OnClick(*this);
+}
+
+void TRadioButton::SetChecked(bool Checked) {
+    if (Checked)
+        for (const auto& Other : Form().Controls())
+            if (Other.get() != this && Other->Kind() == TControlKind::RadioButton &&
+                Other->Parent() == Parent())
+                static_cast<TRadioButton&>(*Other).SetNativeChecked(false);
+    SetNativeChecked(Checked);
+}
 
 TNotifyEvent TForm::MethodAddress(std::string_view) {
     return nullptr;
@@ -19,19 +47,123 @@ TNotifyEvent TForm::Handler(const std::optional<std::string>& Name) {
     return Found;
 }
 
-const TControl* TForm::ActiveControl(const TFormDef& Form) const {
-    if (!Form.ActiveControl)
-        return nullptr;
-    const TControl* Active = FindControl(*Form.ActiveControl);
-    if (!Active)
-        throw EDefinitionError(FClassName + " has no control " + *Form.ActiveControl + " to focus");
-    return Active;
+void TForm::Load(const TFormDef& Definition) {
+    const TFormDef Form = Resolve(Definition);
+    FClassName = Form.ClassName;
+    // Instances are named after their class: TForm3 is Form3, TAboutBox is AboutBox.
+    SetName(FClassName.substr(FClassName.starts_with('T') ? 1 : 0));
+    FPosition = *Form.Position;
+    LoadNative(Form);
+
+    for (const auto& Control : FControls) {
+        const TControlDef& Made = Control->Definition();
+        if (*Made.Default) {
+            auto* Button = dynamic_cast<TButtonControl*>(Control.get());
+            if (!Button)
+                throw EDefinitionError(FClassName + " makes " + Made.Name +
+                                       " its default button, which is no button");
+            if (FDefaultButton)
+                throw EDefinitionError(FClassName + " has two default buttons, " +
+                                       FDefaultButton->Name() + " and " + Made.Name);
+            FDefaultButton = Button;
+        }
+        if (TNotifyEvent OnClick = Handler(Made.OnClick)) {
+            if (!Clickable(Control->Kind()))
+                throw EDefinitionError(Made.Name + " cannot be clicked");
+            Control->FOnClick = std::move(OnClick);
+        }
+    }
+    AppendInTabOrder(nullptr);
+    if (Form.ActiveControl) {
+        FActiveControl = FindControl(*Form.ActiveControl);
+        if (!FActiveControl || !TakesFocus(FActiveControl->Kind()))
+            throw EDefinitionError(FClassName + " has no control " + *Form.ActiveControl +
+                                   " to focus");
+    }
+    FOnShow = Handler(Form.OnShow);
+    FOnCloseBox = Handler(Form.OnCloseBox);
+    BindControls();
 }
 
-std::function<void()> TForm::CloseBoxHandler(const TFormDef& Form) {
-    if (TNotifyEvent OnCloseBox = Handler(Form.OnCloseBox))
-        return [this, OnCloseBox] { OnCloseBox(*this); };
-    return [this] { Close(); };
+void TForm::AppendInTabOrder(const TControl* Parent) {
+    std::vector<TControl*> Children;
+    for (const auto& Control : FControls)
+        if (Control->Parent() == Parent && *Control->Definition().TabOrder >= 0)
+            Children.push_back(Control.get());
+    std::stable_sort(Children.begin(), Children.end(), [](const TControl* A, const TControl* B) {
+        return *A->Definition().TabOrder < *B->Definition().TabOrder;
+    });
+    for (TControl* Child : Children)
+        if (Child->Kind() == TControlKind::Panel)
+            AppendInTabOrder(Child);
+        else if (TakesFocus(Child->Kind()))
+            FTabOrder.push_back(Child);
+}
+
+std::vector<TRadioButton*> TForm::AnswerGroup(const TControl& Answer) const {
+    std::vector<TRadioButton*> Group;
+    for (TControl* Control : FTabOrder)
+        if (Control->Kind() == TControlKind::RadioButton && Control->Parent() == Answer.Parent() &&
+            Control->Showing())
+            Group.push_back(static_cast<TRadioButton*>(Control));
+    return Group;
+}
+
+TControl* TForm::NextTabStop(const TControl* From, int Step) const {
+    const auto Count = std::ptrdiff_t(FTabOrder.size());
+    const auto Here = std::find(FTabOrder.begin(), FTabOrder.end(), From);
+    // From the window itself, Tab starts at the first control and Shift+Tab at the last.
+    std::ptrdiff_t Index = Here == FTabOrder.end() ? (Step > 0 ? -1 : 0) : Here - FTabOrder.begin();
+    const bool FromAnswer =
+        From && Here != FTabOrder.end() && From->Kind() == TControlKind::RadioButton;
+    for (std::ptrdiff_t Tried = 0; Tried < Count; ++Tried) {
+        Index = (Index + Step + Count) % Count;
+        TControl* Candidate = FTabOrder[std::size_t(Index)];
+        if (!Candidate->Showing())
+            continue;
+        if (Candidate->Kind() != TControlKind::RadioButton)
+            return Candidate;
+        if (FromAnswer && Candidate->Parent() == From->Parent())
+            continue;
+        // A group of answers is one stop: its chosen answer, or its first.
+        const std::vector<TRadioButton*> Group = AnswerGroup(*Candidate);
+        const auto Chosen =
+            std::find_if(Group.begin(), Group.end(), [](TRadioButton* A) { return A->Checked(); });
+        return Chosen != Group.end() ? *Chosen : Group.front();
+    }
+    return nullptr;
+}
+
+TRadioButton* TForm::NextAnswer(const TRadioButton& Answer, int Step) const {
+    const std::vector<TRadioButton*> Group = AnswerGroup(Answer);
+    const auto Here = std::find(Group.begin(), Group.end(), &Answer);
+    if (Group.size() < 2 || Here == Group.end())
+        return nullptr;
+    const auto Count = std::ptrdiff_t(Group.size());
+    TRadioButton* Next = Group[std::size_t(((Here - Group.begin()) + Step + Count) % Count)];
+    if (Answer.Checked())
+        Next->SetChecked(true);
+    return Next;
+}
+
+void TForm::PressEnter(TControl* Focused) {
+    if (auto* Button = dynamic_cast<TButtonControl*>(Focused))
+        Button->Click();
+    else if (FDefaultButton && FDefaultButton->Showing())
+        FDefaultButton->Click();
+}
+
+TControl* TForm::FirstFocus() const {
+    if (FActiveControl && FActiveControl->Showing())
+        return FActiveControl;
+    return NextTabStop(nullptr, 1);
+}
+
+void TForm::CloseBoxPressed() {
+    if (FOnCloseBox)
+        FOnCloseBox(*this);
+    else
+        Close();
 }
 
 void TForm::Close() {
@@ -42,7 +174,8 @@ void TForm::Close() {
 }
 
 TControl* TForm::FindControl(std::string_view Name) const {
-    auto Found = std::ranges::find(FControls, Name, &TControl::Name);
+    auto Found = std::find_if(FControls.begin(), FControls.end(),
+                              [Name](const auto& Control) { return Control->Name() == Name; });
     return Found == FControls.end() ? nullptr : Found->get();
 }
 
@@ -62,6 +195,26 @@ std::vector<TForm*> TApplication::Forms() const {
 void TApplication::ShowMainForm() {
     if (TForm* Main = MainForm())
         Main->Show();
+}
+
+int TApplication::RunProgram(std::unique_ptr<TApplication> Application) {
+    const int Status = Application->Run();
+    // The host's loop goes on after main has returned, and the program with it.
+    if (!Application->Terminated()) {
+        static std::unique_ptr<TApplication> Running;
+        Running = std::move(Application);
+    }
+    return Status;
+}
+
+void TApplication::InformationBox(std::string_view Text, const TForm& Owner) {
+    FMessageBox =
+        TMessageBoxState{TMessageBoxState::InformationCaption, std::string(Text), true, {"OK"}};
+    ShowNativeMessageBox(Owner);
+}
+
+std::optional<TMessageBoxState> TApplication::ActiveMessageBox() const {
+    return FMessageBox;
 }
 
 } // namespace Platform

@@ -36,22 +36,34 @@ class TForm;
 class TControl : public TComponent {
 public:
     struct TNative;
-    TControl(std::string Name, TControlKind Kind, std::unique_ptr<TNative> Native);
+    // Definition is resolved: every setting filled in. Parent is the panel it lies in, null
+    // for the window.
+    TControl(const TControlDef& Definition, TForm& Form, TControl* Parent,
+             std::unique_ptr<TNative> Native);
     ~TControl() override;
 
-    TControlKind Kind() const { return FKind; }
+    TControlKind Kind() const { return *FDefinition.Kind; }
+    const TControlDef& Definition() const { return FDefinition; }
+    TForm& Form() const { return FForm; }
+    TControl* Parent() const { return FParent; }
     // Its own Visible setting; Showing() also needs its parents and its window visible.
     bool Visible() const;
     void SetVisible(bool Visible);
     bool Showing() const;
+    // Its box in its parent, in pixels at 96 dpi as the definitions give boxes.
     TRect BoundsRect() const;
     std::string Caption() const;
     bool Focused() const;
-    void SetFocus();
+    // Runs the handler the definition binds to a click, if any.
+    void RunOnClick();
     TNative& Native() const { return *FNative; }
 
 private:
-    TControlKind FKind;
+    friend class TForm;
+    TControlDef FDefinition;
+    TForm& FForm;
+    TControl* FParent;
+    TNotifyEvent FOnClick;
     std::unique_ptr<TNative> FNative;
 };
 
@@ -80,7 +92,11 @@ class TRadioButton : public TControl {
 public:
     using TControl::TControl;
     bool Checked() const;
+    // The answers of a panel are one group: choosing one clears the others.
     void SetChecked(bool Checked);
+
+private:
+    void SetNativeChecked(bool Checked);
 };
 
 class TButtonControl : public TControl {
@@ -99,7 +115,8 @@ public:
 class TButton : public TButtonControl {
 public:
     using TButtonControl::TButtonControl;
-    bool Default() const;
+    // Enter presses it when no other button has the focus.
+    bool Default() const { return *Definition().Default; }
 };
 
 class TForm : public TComponent {
@@ -110,7 +127,7 @@ public:
     const std::string& ClassName() const { return FClassName; }
     std::string Caption() const;
     bool Visible() const;
-    // The client area, in screen pixels.
+    // The client area on the desktop, in pixels at 96 dpi as the definitions give sizes.
     TRect BoundsRect() const;
     // Makes the window visible, raising OnShow first, and brings it to the front.
     void Show();
@@ -121,6 +138,29 @@ public:
     TControl* FindControl(std::string_view Name) const;
     const std::vector<std::unique_ptr<TControl>>& Controls() const { return FControls; }
     TNative& Native() const { return *FNative; }
+
+    // The keyboard, the same on every toolkit. The controls that take the focus, in the
+    // window's tab order: by TabOrder within each parent, and into a panel where it stands.
+    const std::vector<TControl*>& TabOrder() const { return FTabOrder; }
+    // Where Tab (Step 1) or Shift+Tab (Step -1) takes the focus from From, or from the window
+    // itself when From is null: the next control in view, round; a group of answers is one
+    // stop, its chosen answer or else its first. Null when nothing can take the focus.
+    TControl* NextTabStop(const TControl* From, int Step) const;
+    // The answers in view that lie in the same panel as Answer, in tab order.
+    std::vector<TRadioButton*> AnswerGroup(const TControl& Answer) const;
+    // Where an arrow key takes the focus from Answer, Step through its group, round; a chosen
+    // answer goes along. Null when the group has no other answer.
+    TRadioButton* NextAnswer(const TRadioButton& Answer, int Step) const;
+    // What Enter does: presses the focused button, or else the default button if it is in
+    // view.
+    void PressEnter(TControl* Focused);
+    // The control that has the focus when the window appears: the definition's, or else the
+    // first that takes it.
+    TControl* FirstFocus() const;
+    TButtonControl* DefaultButton() const { return FDefaultButton; }
+    TPosition Position() const { return FPosition; }
+    // What the title bar's close box does: its handler, or closing the window.
+    void CloseBoxPressed();
 
 protected:
     TForm();
@@ -133,9 +173,10 @@ protected:
     static TNotifyEvent Published(
         T& Self, std::string_view Name,
         std::initializer_list<std::pair<std::string_view, void (T::*)(TComponent&)>> Methods) {
-        for (auto [MethodName, Method] : Methods)
-            if (MethodName == Name)
-                return [&Self, Method](TComponent& Sender) { (Self.*Method)(Sender); };
+        for (const auto& Entry : Methods)
+            if (Entry.first == Name)
+                return
+                    [&Self, Method = Entry.second](TComponent& Sender) { (Self.*Method)(Sender); };
         return nullptr;
     }
     template <class T> void Bind(T*& Field, std::string_view Name) {
@@ -147,21 +188,30 @@ protected:
 
 private:
     friend class TApplication;
+    // Builds the window from its definition: the controls, the handlers they are bound to
+    // and the keyboard's order. LoadNative makes the toolkit's side.
     void Load(const TFormDef& Definition);
+    void LoadNative(const TFormDef& Form);
+    // The toolkit's side of a control, made in the native side of its parent.
+    std::unique_ptr<TControl::TNative> NativeControl(const TControlDef& Definition,
+                                                     TControl* Parent);
     TNotifyEvent Handler(const std::optional<std::string>& Name);
-    // The control that has the focus when the window appears; null when the definition names
-    // none.
-    const TControl* ActiveControl(const TFormDef& Form) const;
-    // What the title bar's close box does: its handler, or closing the window.
-    std::function<void()> CloseBoxHandler(const TFormDef& Form);
+    void AppendInTabOrder(const TControl* Parent);
 
     std::string FClassName;
     std::vector<std::unique_ptr<TControl>> FControls;
+    std::vector<TControl*> FTabOrder;
+    TControl* FActiveControl = nullptr;
+    TButtonControl* FDefaultButton = nullptr;
+    TPosition FPosition = TPosition::DesktopCenter;
+    TNotifyEvent FOnShow;
+    TNotifyEvent FOnCloseBox;
     std::unique_ptr<TNative> FNative;
 };
 
 // What a test or a screen reader can learn about the message box in front.
 struct TMessageBoxState {
+    static constexpr const char* InformationCaption = "Information";
     std::string Caption;
     std::string Text;
     bool Information = false;
@@ -195,20 +245,28 @@ public:
     TForm* ActiveForm() const;
 
     void ShowMainForm();
-    // Shows the main window and runs the event loop until Terminate; returns the exit status.
+    // Shows the main window and hands over to the event loop. Where the program runs its own
+    // loop (the desktops) this returns the exit status once Terminate has ended it; where the
+    // host runs it (a page) this returns at once and the program goes on with the host's
+    // events, so the application must outlive the caller: see RunProgram.
     int Run();
+    // Runs Application and keeps it for as long as the program runs: until its loop has
+    // ended, or beyond main's return where the host runs the loop.
+    static int RunProgram(std::unique_ptr<TApplication> Application);
     // Ends the program: every window goes away and the event loop stops.
     void Terminate();
     bool Terminated() const { return FTerminated; }
-    void ProcessMessages();
-    // Runs Action from the event loop, once the current handler and event are done.
-    void Queue(std::function<void()> Action);
 
-    // The platform's standard information message box, modal, with one OK button, over the
-    // window it concerns.
+    // The platform's standard information message box, with one OK button, over the window
+    // it concerns. It is shown and this returns; until OK, the windows take no input. (On the
+    // desktops this returns once the box is answered.)
     void InformationBox(std::string_view Text, const TForm& Owner);
     std::optional<TMessageBoxState> ActiveMessageBox() const;
-    // Presses OK on the message box in front.
+
+    // For tests: handles the events that are waiting; runs Action from the event loop once
+    // the current handler and event are done; presses OK on the message box in front.
+    void ProcessMessages();
+    void Queue(std::function<void()> Action);
     void AnswerMessageBox();
 
     // Hands Address to the desktop's default handler; false when none took it.
@@ -218,11 +276,16 @@ public:
 
 private:
     void Adopt(std::unique_ptr<TForm> Form, const TFormDef& Definition);
+    // The toolkit's message box, once the box's state is set.
+    void ShowNativeMessageBox(const TForm& Owner);
+    // Called by the toolkit when its message box has been answered.
+    void MessageBoxAnswered() { FMessageBox.reset(); }
 
     // The toolkit outlives the windows: members go in reverse order.
     std::unique_ptr<TNative> FNative;
     std::string FTitle;
     bool FTerminated = false;
+    std::optional<TMessageBoxState> FMessageBox; // the box in front
     std::vector<std::unique_ptr<TForm>> FForms;
 };
 

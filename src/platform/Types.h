@@ -34,8 +34,8 @@ struct TRect {
 enum class TAlignment { LeftJustify, Center };
 
 // ToolWindow: a thin caption bar with the caption and only a close box; the window keeps
-// its size.
-enum class TBorderStyle { Sizeable, ToolWindow };
+// its size. No window of the program has another border.
+enum class TBorderStyle { ToolWindow };
 
 enum class TPosition { DesktopCenter, ScreenCenter };
 

@@ -5,7 +5,8 @@
 #include "Capture.h"
 #include "Program.h"
 #include "Texts.h"
-#include "platform/Jpeg.h"
+#include "platform/Layout.h"
+#include "platform/Pictures.h"
 #include "platform/win32/Native.h"
 
 #include <oleacc.h>
@@ -560,7 +561,7 @@ TEST_F(Win32, AWindowMovedToAScreenOfTwiceTheDpiTakesTwiceItsSizeAndBack) {
             if (Control.Kind() != TControlKind::Panel) {
                 LOGFONTW Font{};
                 GetObjectW(FontOf(Control), sizeof Font, &Font);
-                EXPECT_EQ(Font.lfHeight, -2 * *Control.Native().Definition.Font.Height);
+                EXPECT_EQ(Font.lfHeight, -2 * *Control.Definition().Font.Height);
             }
         }
         // Its pictures, smoothly twice as large.
@@ -652,7 +653,7 @@ TAccessibleSeen Accessible(const TControl& Control) {
     LONG Position = 0;
     for (HWND Child = GetWindow(Host, GW_CHILD); Child; Child = GetWindow(Child, GW_HWNDNEXT))
         ++Position;
-    for (const auto& Other : Control.Native().Form->Controls()) {
+    for (const auto& Other : Control.Form().Controls()) {
         if (Other.get() == &Control)
             break;
         Position += !NativeWindow(*Other) && ParentOf(*Other) == Host;
@@ -694,7 +695,7 @@ TEST_F(Win32, ScreenReadersLearnTheNameRoleAndStateOfEveryControl) {
         const HWND Window = NativeWindow(*Form);
         const TAccessibleSeen Seen = Accessible(Window);
         ASSERT_TRUE(Seen.Found) << Form->Name();
-        EXPECT_EQ(Seen.Name, Form->Caption());
+        EXPECT_EQ(Seen.Name, AccessibleName(Form->Caption()));
         // The controls with windows of their own, then the labels and pictures drawn on it.
         LONG Children = 0;
         for (HWND Child = GetWindow(Window, GW_CHILD); Child; Child = GetWindow(Child, GW_HWNDNEXT))
@@ -708,7 +709,7 @@ TEST_F(Win32, ScreenReadersLearnTheNameRoleAndStateOfEveryControl) {
             const TAccessibleSeen Item = Accessible(*Control);
             ASSERT_TRUE(Item.Found) << Name;
             EXPECT_EQ(bool(Item.State & STATE_SYSTEM_INVISIBLE), !Control->Showing()) << Name;
-            const TControlDef& Definition = Control->Native().Definition;
+            const TControlDef& Definition = Control->Definition();
             switch (Control->Kind()) {
             case TControlKind::Image:
                 EXPECT_EQ(Item.Name, *Definition.Description) << Name;
@@ -739,7 +740,7 @@ TEST_F(Win32, ScreenReadersLearnTheNameRoleAndStateOfEveryControl) {
                 }
                 break;
             case TControlKind::Label:
-                EXPECT_EQ(Item.Name, Control->Caption()) << Name;
+                EXPECT_EQ(Item.Name, AccessibleName(Control->Caption())) << Name;
                 EXPECT_EQ(Item.Role, ROLE_SYSTEM_STATICTEXT) << Name;
                 break;
             case TControlKind::StaticText:

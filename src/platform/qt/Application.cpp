@@ -1,14 +1,13 @@
 #include "Native.h"
 
-#include "../Jpeg.h"
+#include "../Layout.h"
+#include "../Pictures.h"
 
-#include <QBuffer>
 #include <QDesktopServices>
 #include <QFile>
 #include <QFontDatabase>
 #include <QGridLayout>
 #include <QIcon>
-#include <QImageReader>
 #include <QMessageBox>
 #include <QRegularExpression>
 #include <QStyle>
@@ -16,6 +15,7 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -26,78 +26,20 @@ TApplication* Application = nullptr;
 
 namespace {
 
-// Fonts the windows were laid out for, and metric-compatible stand-ins that keep every text at
-// the width its box was made for. The windows name the installed family itself: a family the
-// font system has to find through aliases and substitutes costs it a fallback search for each
-// name and each script, a millisecond or so apiece at every start.
+// The fonts the windows were laid out for that the desktop lacks, and their stand-ins. The
+// windows name the installed family itself: a family the font system has to find through
+// aliases and substitutes costs it a fallback search for each name and each script, a
+// millisecond or so apiece at every start.
 std::map<std::string, QString, std::less<>> ChooseFontFamilies() {
-    static constexpr std::pair<const char*, const char*> StandIns[] = {
-        {"MS Sans Serif", "Liberation Sans"},
-        {"Arial", "Liberation Sans"},
-        {"Times New Roman", "Liberation Serif"},
-    };
     const QStringList Installed = QFontDatabase::families();
     std::map<std::string, QString, std::less<>> Families;
-    for (auto [Family, StandIn] : StandIns)
-        if (!Installed.contains(QLatin1String(Family)) &&
-            Installed.contains(QLatin1String(StandIn)))
-            Families.emplace(Family, QString::fromLatin1(StandIn));
-    return Families;
-}
-
-// The bytes of a picture built into the program; none when it is not built in.
-std::optional<QByteArray> PictureBytes(std::string_view Name) {
-    QFile File(QStringLiteral(":/assets/") +
-               QString::fromUtf8(Name.data(), qsizetype(Name.size())));
-    if (!File.open(QIODevice::ReadOnly))
-        return std::nullopt;
-    return File.readAll();
-}
-
-std::uint32_t Little(QByteArrayView Bytes, qsizetype At, int Size) {
-    std::uint32_t Value = 0;
-    for (int Byte = Size - 1; Byte >= 0; --Byte)
-        Value = Value << 8 | std::uint8_t(Bytes[At + Byte]);
-    return Value;
-}
-
-// One image of an icon file in the palette form that the program's icons use: a bitmap of 1,
-// 4 or 8 bits a pixel with its palette, bottom row first, then the 1-bit mask of the clear
-// pixels. A null image for anything else.
-QImage PaletteIconImage(QByteArrayView Bytes) {
-    if (Bytes.size() < 40 || Little(Bytes, 0, 4) != 40 || Little(Bytes, 16, 4) != 0)
-        return {};
-    const int Width = int(Little(Bytes, 4, 4));
-    const int Height = int(Little(Bytes, 8, 4)) / 2; // the bitmap and the mask
-    const int Bits = int(Little(Bytes, 14, 2));
-    if (Width < 1 || Width > 256 || Height < 1 || Height > 256 ||
-        (Bits != 1 && Bits != 4 && Bits != 8))
-        return {};
-    const qsizetype Colours = Little(Bytes, 32, 4) ? Little(Bytes, 32, 4) : 1 << Bits;
-    const qsizetype Stride = (qsizetype(Width) * Bits + 31) / 32 * 4;
-    const qsizetype MaskStride = (qsizetype(Width) + 31) / 32 * 4;
-    const qsizetype PixelsAt = 40 + 4 * Colours;
-    const qsizetype MaskAt = PixelsAt + Stride * Height;
-    if (Colours > (1 << Bits) || Bytes.size() < MaskAt + MaskStride * Height)
-        return {};
-    QImage Image(Width, Height, QImage::Format_ARGB32_Premultiplied); // alpha 0 or 255
-    for (int Y = 0; Y < Height; ++Y) {
-        const qsizetype Row = PixelsAt + Stride * (Height - 1 - Y);
-        const qsizetype Mask = MaskAt + MaskStride * (Height - 1 - Y);
-        auto* Out = reinterpret_cast<QRgb*>(Image.scanLine(Y));
-        for (int X = 0; X < Width; ++X) {
-            const int Shift = 8 - Bits - X * Bits % 8;
-            const int Index = std::uint8_t(Bytes[Row + X * Bits / 8]) >> Shift & ((1 << Bits) - 1);
-            if (Index >= Colours)
-                return {};
-            const qsizetype Entry = 40 + 4 * qsizetype(Index); // blue, green, red, unused
-            const bool Clear = std::uint8_t(Bytes[Mask + X / 8]) >> (7 - X % 8) & 1;
-            Out[X] = Clear ? 0
-                           : qRgb(std::uint8_t(Bytes[Entry + 2]), std::uint8_t(Bytes[Entry + 1]),
-                                  std::uint8_t(Bytes[Entry]));
-        }
+    for (const char* Family : {"MS Sans Serif", "Arial", "Times New Roman"}) {
+        const std::string_view StandIn = StandInFont(Family);
+        const QString Name = QString::fromUtf8(StandIn.data(), qsizetype(StandIn.size()));
+        if (!Installed.contains(QLatin1String(Family)) && Installed.contains(Name))
+            Families.emplace(Family, Name);
     }
-    return Image;
+    return Families;
 }
 
 // What the toolkit says while it looks for a desktop to show windows on: the platforms it
@@ -156,6 +98,10 @@ QMessageBox* MessageBoxInFront() {
     return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
 }
 
+QString FromUtf8(std::string_view Text) {
+    return QString::fromUtf8(Text.data(), qsizetype(Text.size()));
+}
+
 } // namespace
 
 TApplication::TApplication() : FNative(std::make_unique<TNative>()) {
@@ -203,8 +149,8 @@ void TApplication::SetTitle(std::string_view Title) {
 void TApplication::SetIcon(std::string_view Picture) {
     // An icon file holds several sizes: the desktop picks the one it needs.
     QIcon Icon;
-    for (const QImage& Image : ReadImages(PictureBytes(Picture).value_or(QByteArray())))
-        Icon.addPixmap(QPixmap::fromImage(Image));
+    for (const TBitmap& Image : ReadIcon(ResourceBytes(Picture)))
+        Icon.addPixmap(QPixmap::fromImage(ToQImage(Image)));
     if (Icon.isNull())
         std::fprintf(stderr, PROGRAM_ID ": the icon %.*s cannot be shown\n", int(Picture.size()),
                      Picture.data());
@@ -250,9 +196,9 @@ void TApplication::Queue(std::function<void()> Action) {
 
 // The box stands over its own window, not over the active one: the window that was just shown
 // may not be active yet, and the one that is may have just been hidden.
-void TApplication::InformationBox(std::string_view Text, const TForm& Owner) {
-    QMessageBox Box(QMessageBox::Information, QStringLiteral("Information"),
-                    QString::fromUtf8(Text.data(), qsizetype(Text.size())), QMessageBox::Ok,
+void TApplication::ShowNativeMessageBox(const TForm& Owner) {
+    QMessageBox Box(QMessageBox::Information, QString::fromStdString(FMessageBox->Caption),
+                    QString::fromStdString(FMessageBox->Text), QMessageBox::Ok,
                     NativeWidget(Owner));
     Box.setDefaultButton(QMessageBox::Ok);
     // Like the desktop's own message boxes: a caption with a close box only.
@@ -268,19 +214,7 @@ void TApplication::InformationBox(std::string_view Text, const TForm& Owner) {
     Layout->addItem(new QSpacerItem(Width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                     Layout->rowCount(), 0, 1, Layout->columnCount());
     Box.exec();
-}
-
-std::optional<TMessageBoxState> TApplication::ActiveMessageBox() const {
-    const QMessageBox* Box = MessageBoxInFront();
-    if (!Box)
-        return std::nullopt;
-    TMessageBoxState State{Box->windowTitle().toStdString(),
-                           Box->text().toStdString(),
-                           Box->icon() == QMessageBox::Information,
-                           {}};
-    for (const QAbstractButton* Button : Box->buttons())
-        State.Buttons.push_back(Button->text().remove(QLatin1Char('&')).toStdString());
-    return State;
+    MessageBoxAnswered();
 }
 
 void TApplication::AnswerMessageBox() {
@@ -300,70 +234,33 @@ QString FontFamily(std::string_view Name) {
     return QString::fromUtf8(Name.data(), qsizetype(Name.size()));
 }
 
-std::vector<QImage> ReadPaletteIcon(QByteArrayView Bytes) {
-    // The directory: 0, 1 for an icon, the number of images, then 16 bytes an image with the
-    // size of its data at 8 and where it starts at 12.
-    if (Bytes.size() < 6 || Little(Bytes, 0, 2) != 0 || Little(Bytes, 2, 2) != 1)
-        return {};
-    const qsizetype Count = Little(Bytes, 4, 2);
-    std::vector<QImage> Images;
-    for (qsizetype Index = 0; Index < Count; ++Index) {
-        const qsizetype Entry = 6 + 16 * Index;
-        if (Bytes.size() < Entry + 16)
-            return {};
-        const qsizetype Size = Little(Bytes, Entry + 8, 4);
-        const qsizetype At = Little(Bytes, Entry + 12, 4);
-        if (At > Bytes.size() || Size > Bytes.size() - At)
-            return {};
-        QImage Image = PaletteIconImage(Bytes.sliced(At, Size));
-        if (Image.isNull())
-            return {};
-        Images.push_back(std::move(Image));
+std::span<const std::uint8_t> ResourceBytes(std::string_view Name) {
+    auto& Resources = Application->Native().Resources;
+    auto Found = Resources.find(Name);
+    if (Found == Resources.end()) {
+        QFile File(QStringLiteral(":/assets/") + FromUtf8(Name));
+        Found = Resources
+                    .emplace(std::string(Name),
+                             File.open(QIODevice::ReadOnly) ? File.readAll() : QByteArray())
+                    .first;
     }
-    return Images;
+    return {reinterpret_cast<const std::uint8_t*>(Found->second.constData()),
+            std::size_t(Found->second.size())};
 }
 
-std::vector<QImage> ReadImages(const QByteArray& Bytes) {
-    if (std::vector<QImage> Images = ReadPaletteIcon(Bytes); !Images.empty())
-        return Images;
-    QBuffer Buffer;
-    Buffer.setData(Bytes);
-    QImageReader Reader(&Buffer);
-    std::vector<QImage> Images;
-    for (int Index = 0; Index < Reader.imageCount(); ++Index)
-        if (Reader.jumpToImage(Index))
-            if (QImage Image = Reader.read(); !Image.isNull())
-                Images.push_back(std::move(Image));
-    return Images;
+QImage ToQImage(const TBitmap& Bitmap) {
+    const bool Opaque = std::all_of(Bitmap.Pixels.begin(), Bitmap.Pixels.end(),
+                                    [](std::uint32_t Pixel) { return Pixel >> 24 == 0xFF; });
+    return QImage(reinterpret_cast<const uchar*>(Bitmap.Pixels.data()), Bitmap.Width, Bitmap.Height,
+                  Opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied)
+        .copy();
 }
 
 QPixmap LoadPicture(std::string_view Name) {
     auto& Pictures = Application->Native().Pictures;
     if (auto Found = Pictures.find(Name); Found != Pictures.end())
         return Found->second;
-
-    const std::optional<QByteArray> Bytes = PictureBytes(Name);
-    QImage Image;
-    std::string Error;
-    if (!Bytes) {
-        Error = "it is not built into the program";
-    } else if (Name.ends_with(".jpg")) {
-        const TBitmap Bitmap = DecodeJpeg(
-            {reinterpret_cast<const std::uint8_t*>(Bytes->constData()), std::size_t(Bytes->size())},
-            Error);
-        if (Error.empty())
-            Image = QImage(reinterpret_cast<const uchar*>(Bitmap.Pixels.data()), Bitmap.Width,
-                           Bitmap.Height, QImage::Format_RGB32)
-                        .copy();
-    } else if (const std::vector<QImage> Images = ReadImages(*Bytes); !Images.empty()) {
-        Image = Images.front();
-    } else {
-        Error = "the toolkit cannot read it";
-    }
-    if (!Error.empty())
-        std::fprintf(stderr, PROGRAM_ID ": the picture %.*s cannot be shown: %s\n",
-                     int(Name.size()), Name.data(), Error.c_str());
-    QPixmap Picture = QPixmap::fromImage(Image);
+    const QPixmap Picture = QPixmap::fromImage(ToQImage(ReadPicture(Name)));
     Pictures.emplace(std::string(Name), Picture);
     return Picture;
 }

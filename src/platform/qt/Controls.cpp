@@ -1,6 +1,6 @@
 #include "Native.h"
 
-#include "../ControlKinds.h"
+#include "../Layout.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>
@@ -50,54 +50,55 @@ void SetColor(QWidget& Widget, std::initializer_list<QPalette::ColorRole> Roles,
     Widget.setPalette(Palette);
 }
 
-// Labels that size themselves keep their width when they wrap and grow in height;
-// otherwise they fit their text exactly, from their top-left corner.
-QSize TextSize(const QLabel& Label) {
-    const QFontMetrics Metrics(Label.font());
-    if (!Label.wordWrap())
-        return Metrics.size(Qt::TextSingleLine, Label.text());
-    const QRect Needed =
-        Metrics.boundingRect(QRect(0, 0, Label.width(), 100000),
-                             int(Label.alignment()) | Qt::TextWordWrap, Label.text());
-    return {Label.width(), Needed.height()};
-}
-
 // Every quiz window repeats the same labels, and laying a text out is the dearest part of
 // making a label: each text is measured once for its font, width and alignment.
-void FitToText(QLabel& Label) {
-    const QString Key =
-        QStringList{Label.font().key(), QString::number(Label.wordWrap() ? Label.width() : -1),
-                    QString::number(int(Label.alignment())), Label.text()}
-            .join(QLatin1Char('\n'));
-    auto& Sizes = Application->Native().TextSizes;
-    auto Found = Sizes.find(Key);
-    if (Found == Sizes.end())
-        Found = Sizes.emplace(Key, TextSize(Label)).first;
-    Label.resize(Found->second);
+void FitToText(QLabel& Label, const TControlDef& Definition) {
+    const TSize Fitted = FitLabel(Definition, {Label.width(), Label.height()}, [&](int Width) {
+        const QString Key = QStringList{Label.font().key(), QString::number(Width),
+                                        QString::number(int(Label.alignment())), Label.text()}
+                                .join(QLatin1Char('\n'));
+        auto& Sizes = Application->Native().TextSizes;
+        auto Found = Sizes.find(Key);
+        if (Found == Sizes.end()) {
+            const QFontMetrics Metrics(Label.font());
+            const QSize Size =
+                Width < 0
+                    ? Metrics.size(Qt::TextSingleLine, Label.text())
+                    : Metrics
+                          .boundingRect(QRect(0, 0, Width, 100000),
+                                        int(Label.alignment()) | Qt::TextWordWrap, Label.text())
+                          .size();
+            Found = Sizes.emplace(Key, Size).first;
+        }
+        return TSize{Found->second.width(), Found->second.height()};
+    });
+    Label.resize(Fitted.Width, Fitted.Height);
 }
 
-void ShowPicture(QLabel& Image, const TControlDef& Definition) {
+// A picture where the layout places it in its box, the part outside the box cut off.
+QLabel* NewPicture(const TControlDef& Definition, QWidget& Parent) {
+    auto* Image = new QLabel(&Parent);
+    Image->setAccessibleName(ToQString(Definition.Description));
     QPixmap Picture = LoadPicture(*Definition.Picture);
-    const QSize Box = Image.size();
-    switch (*Definition.PictureLayout) {
-    case TPictureLayout::TopLeft:
-        Image.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        break;
-    case TPictureLayout::Center:
-        Image.setAlignment(Qt::AlignCenter);
-        break;
-    case TPictureLayout::Proportional:
-        Image.setAlignment(Qt::AlignLeft | Qt::AlignTop);
-        if (Picture.width() > Box.width() || Picture.height() > Box.height())
-            Picture = Picture.scaled(Box, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-        break;
-    }
-    Image.setPixmap(Picture);
-    if (*Definition.AutoSize && !Picture.isNull())
-        Image.resize(Picture.size());
+    const TSize Own{Picture.width(), Picture.height()};
+    const TSize Box = FitPicture(Definition, {*Definition.Width, *Definition.Height}, Own);
+    Image->setGeometry(*Definition.Left, *Definition.Top, Box.Width, Box.Height);
+    const TRect Place = PictureRect(*Definition.PictureLayout, Box, Own);
+    const QRect Placed(Place.Left, Place.Top, Place.Width, Place.Height);
+    if (!Picture.isNull() && Placed.size() != Picture.size())
+        Picture = Picture.scaled(Placed.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+    // The label cuts off what lies beyond its right and bottom edges; what lies before its
+    // left and top edges is cut off here.
+    const QPoint Corner(std::max(Place.Left, 0), std::max(Place.Top, 0));
+    if (!Picture.isNull() && Corner != Placed.topLeft())
+        Picture = Picture.copy(QRect(Corner - Placed.topLeft(), Picture.size()));
+    Image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Image->setContentsMargins(Corner.x(), Corner.y(), 0, 0);
+    Image->setPixmap(Picture);
+    return Image;
 }
 
-QWidget* MakeWidget(const TControlDef& Definition, QWidget& Parent) {
+QWidget* NewWidget(const TControlDef& Definition, QWidget& Parent) {
     const QString Caption = ToQString(Definition.Caption);
     const Qt::Alignment Alignment = ToQAlignment(*Definition.Alignment);
     switch (*Definition.Kind) {
@@ -117,11 +118,8 @@ QWidget* MakeWidget(const TControlDef& Definition, QWidget& Parent) {
         Label->setWordWrap(*Definition.WordWrap);
         return Label;
     }
-    case TControlKind::Image: {
-        auto* Image = new QLabel(&Parent);
-        Image->setAccessibleName(ToQString(Definition.Description));
-        return Image;
-    }
+    case TControlKind::Image:
+        return NewPicture(Definition, Parent);
     case TControlKind::RadioButton: {
         auto* Radio = new TRadioButtonWidget(Caption, &Parent);
         Radio->WordWrap = *Definition.WordWrap;
@@ -147,35 +145,6 @@ bool TRadioButtonWidget::hitButton(const QPoint& Position) const {
     return rect().contains(Position);
 }
 
-// The arrow keys move through the answers of one panel in their tab order, Up and Left back,
-// Down and Right on, round from the last to the first; a chosen answer goes along.
-void TRadioButtonWidget::keyPressEvent(QKeyEvent* Event) {
-    int Step = 0;
-    switch (Event->key()) {
-    case Qt::Key_Up:
-    case Qt::Key_Left:
-        Step = -1;
-        break;
-    case Qt::Key_Down:
-    case Qt::Key_Right:
-        Step = 1;
-        break;
-    default:
-        QRadioButton::keyPressEvent(Event);
-        return;
-    }
-    const QList<QRadioButton*> Group = GroupInTabOrder();
-    const qsizetype Here = Group.indexOf(this);
-    if (Group.size() < 2 || Here < 0) {
-        Event->ignore();
-        return;
-    }
-    QRadioButton* Next = Group[(Here + Step + Group.size()) % Group.size()];
-    if (isChecked())
-        Next->click();
-    Next->setFocus(Step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-}
-
 void TRadioButtonWidget::paintEvent(QPaintEvent*) {
     QStylePainter Painter(this);
     QStyleOptionButton Option;
@@ -198,20 +167,6 @@ void TRadioButtonWidget::paintEvent(QPaintEvent*) {
     }
 }
 
-// The answers beside this one that a person can reach, in the window's tab order.
-QList<QRadioButton*> TRadioButtonWidget::GroupInTabOrder() const {
-    QList<QRadioButton*> Group;
-    const QWidget* Window = window();
-    for (QWidget* Widget = Window->nextInFocusChain(); Widget != Window;
-         Widget = Widget->nextInFocusChain()) {
-        auto* Answer = qobject_cast<QRadioButton*>(Widget);
-        if (Answer && Answer->parentWidget() == parentWidget() && Answer->autoExclusive() &&
-            !Answer->isHidden() && Answer->isEnabled())
-            Group.append(Answer);
-    }
-    return Group;
-}
-
 QRect TRadioButtonWidget::TextRect() const {
     QStyleOptionButton Option;
     initStyleOption(&Option);
@@ -225,44 +180,39 @@ void FitToText(const TControl& Control) {
     if (!Native.FitPending)
         return;
     Native.FitPending = false;
-    FitToText(static_cast<QLabel&>(*Native.Widget));
+    FitToText(static_cast<QLabel&>(*Native.Widget), Control.Definition());
 }
 
-std::unique_ptr<TControl> CreateControl(const TControlDef& Definition, QWidget& Parent) {
-    QWidget* Widget = MakeWidget(Definition, Parent);
+QWidget* MakeWidget(const TControlDef& Definition, QWidget& Parent) {
+    QWidget* Widget = NewWidget(Definition, Parent);
     Widget->setObjectName(QString::fromStdString(Definition.Name));
     Widget->setFont(ToQFont(Definition.Font));
     SetColor(*Widget, {QPalette::WindowText, QPalette::ButtonText}, *Definition.Font.Color);
-    Widget->setGeometry(*Definition.Left, *Definition.Top, *Definition.Width, *Definition.Height);
-    auto* Label = qobject_cast<QLabel*>(Widget);
-    if (Label && Definition.Picture)
-        ShowPicture(*Label, Definition);
+    // A picture's box may be its picture's.
+    if (*Definition.Kind != TControlKind::Image)
+        Widget->setGeometry(*Definition.Left, *Definition.Top, *Definition.Width,
+                            *Definition.Height);
     if (!qobject_cast<QAbstractButton*>(Widget))
         Widget->setFocusPolicy(Qt::NoFocus);
-    // Screen readers read a control by its caption, without the spaces that place it.
-    if (const QString Caption = ToQString(Definition.Caption).trimmed(); !Caption.isEmpty())
-        Widget->setAccessibleName(Caption);
+    if (const std::string Name = AccessibleName(Definition.Caption.value_or(std::string{}));
+        !Name.empty())
+        Widget->setAccessibleName(QString::fromStdString(Name));
     Widget->setVisible(*Definition.Visible);
-
-    auto Native = std::make_unique<TControl::TNative>(TControl::TNative{Widget});
-    Native->FitPending = Label && !Definition.Picture && *Definition.AutoSize;
-    return MakeControl(Definition.Name, *Definition.Kind, std::move(Native));
-}
-
-void BindClick(TControl& Control, TNotifyEvent OnClick) {
-    auto* Button = qobject_cast<QAbstractButton*>(NativeWidget(Control));
-    if (!Button)
-        throw EDefinitionError(Control.Name() + " cannot be clicked");
-    QObject::connect(Button, &QAbstractButton::clicked, Button,
-                     [&Control, OnClick = std::move(OnClick)] { OnClick(Control); });
+    return Widget;
 }
 
 QWidget* NativeWidget(const TControl& Control) {
     return Control.Native().Widget;
 }
 
-TControl::TControl(std::string Name, TControlKind Kind, std::unique_ptr<TNative> Native)
-    : TComponent(std::move(Name)), FKind(Kind), FNative(std::move(Native)) {}
+TControl* ControlOf(const QObject* Widget) {
+    return Widget ? static_cast<TControl*>(Widget->property("control").value<void*>()) : nullptr;
+}
+
+TControl::TControl(const TControlDef& Definition, TForm& Form, TControl* Parent,
+                   std::unique_ptr<TNative> Native)
+    : TComponent(Definition.Name), FDefinition(Definition), FForm(Form), FParent(Parent),
+      FNative(std::move(Native)) {}
 
 TControl::~TControl() = default;
 
@@ -296,10 +246,6 @@ bool TControl::Focused() const {
     return FNative->Widget->hasFocus();
 }
 
-void TControl::SetFocus() {
-    FNative->Widget->setFocus(Qt::OtherFocusReason);
-}
-
 bool TImage::HasPicture() const {
     const auto* Label = static_cast<const QLabel*>(NativeWidget(*this));
     return !Label->pixmap().isNull();
@@ -309,16 +255,12 @@ bool TRadioButton::Checked() const {
     return static_cast<const QRadioButton*>(NativeWidget(*this))->isChecked();
 }
 
-void TRadioButton::SetChecked(bool Checked) {
+void TRadioButton::SetNativeChecked(bool Checked) {
     static_cast<QRadioButton*>(NativeWidget(*this))->setChecked(Checked);
 }
 
 void TButtonControl::Click() {
     static_cast<QAbstractButton*>(NativeWidget(*this))->click();
-}
-
-bool TButton::Default() const {
-    return static_cast<const QPushButton*>(NativeWidget(*this))->isDefault();
 }
 
 } // namespace Platform

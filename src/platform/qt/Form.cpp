@@ -1,5 +1,8 @@
 #include "Native.h"
 
+#include "../ControlKinds.h"
+#include "../Layout.h"
+
 #include <QAccessibleWidget>
 #include <QBackingStore>
 #include <QCloseEvent>
@@ -14,27 +17,6 @@
 namespace Platform {
 namespace {
 
-// Tab order goes by TabOrder within each parent, and into a panel where the panel stands.
-void AppendInTabOrder(const std::vector<std::unique_ptr<TControl>>& Controls,
-                      const std::vector<TControlDef>& Definitions, const std::string& Parent,
-                      std::vector<QWidget*>& Order) {
-    std::vector<const TControlDef*> Children;
-    for (const TControlDef& Definition : Definitions)
-        if (*Definition.Parent == Parent && *Definition.TabOrder >= 0)
-            Children.push_back(&Definition);
-    std::ranges::stable_sort(Children, {}, [](const TControlDef* D) { return *D->TabOrder; });
-    for (const TControlDef* Child : Children) {
-        if (*Child->Kind == TControlKind::Panel) {
-            AppendInTabOrder(Controls, Definitions, Child->Name, Order);
-            continue;
-        }
-        auto Control = std::ranges::find(Controls, Child->Name, &TControl::Name);
-        QWidget* Widget = NativeWidget(**Control);
-        if (Widget->focusPolicy() & Qt::TabFocus)
-            Order.push_back(Widget);
-    }
-}
-
 // Screen readers take each of the program's windows for a window of its own.
 QAccessibleInterface* WindowAccessible(const QString&, QObject* Object) {
     if (auto* Window = dynamic_cast<TFormWindow*>(Object))
@@ -46,17 +28,22 @@ QAccessibleInterface* WindowAccessible(const QString&, QObject* Object) {
 
 void TFormWindow::closeEvent(QCloseEvent* Event) {
     Event->ignore();
-    if (OnCloseBox)
-        OnCloseBox();
+    FForm.CloseBoxPressed();
 }
 
 void TFormWindow::keyPressEvent(QKeyEvent* Event) {
-    const bool Enter = Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter;
-    if (Enter && DefaultButton && DefaultButton->isVisible() && DefaultButton->isEnabled()) {
-        DefaultButton->click();
-        return;
+    if (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter)
+        FForm.PressEnter(nullptr);
+    else
+        QWidget::keyPressEvent(Event);
+}
+
+bool TFormWindow::focusNextPrevChild(bool Next) {
+    if (TControl* Stop = FForm.NextTabStop(ControlOf(focusWidget()), Next ? 1 : -1)) {
+        NativeWidget(*Stop)->setFocus(Next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+        return true;
     }
-    QWidget::keyPressEvent(Event);
+    return false;
 }
 
 // A hidden window gives back the picture of itself that the toolkit keeps for it, a whole
@@ -68,13 +55,35 @@ void TFormWindow::hideEvent(QHideEvent* Event) {
         Store->resize(QSize(1, 1));
 }
 
-// A click or a key that was already on its way to a window when a handler took the window
-// out of view, such as the second click of a hurried double click on "Дальше", would reach
-// the hidden window's controls and press them again: it goes nowhere instead.
 bool TFormWindow::eventFilter(QObject* Watched, QEvent* Event) {
-    if (Watched == windowHandle() && Event->isInputEvent() && !isVisible())
+    // A click or a key that was already on its way to a window when a handler took the window
+    // out of view, such as the second click of a hurried double click on "Дальше", would reach
+    // the hidden window's controls and press them again: it goes nowhere instead.
+    if (Watched == windowHandle())
+        return Event->isInputEvent() && !isVisible();
+    TControl* Control = ControlOf(Watched);
+    if (!Control || Event->type() != QEvent::KeyPress)
+        return QWidget::eventFilter(Watched, Event);
+    switch (static_cast<QKeyEvent*>(Event)->key()) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        FForm.PressEnter(Control);
         return true;
-    return QWidget::eventFilter(Watched, Event);
+    case Qt::Key_Up:
+    case Qt::Key_Left:
+    case Qt::Key_Down:
+    case Qt::Key_Right: {
+        const int Key = static_cast<QKeyEvent*>(Event)->key();
+        const int Step = Key == Qt::Key_Up || Key == Qt::Key_Left ? -1 : 1;
+        if (Control->Kind() != TControlKind::RadioButton)
+            return false;
+        if (TRadioButton* Next = FForm.NextAnswer(static_cast<TRadioButton&>(*Control), Step))
+            NativeWidget(*Next)->setFocus(Step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 QWidget* NativeWidget(const TForm& Form) {
@@ -85,56 +94,40 @@ TForm::TForm() : TComponent({}), FNative(std::make_unique<TNative>()) {}
 
 TForm::~TForm() = default;
 
-void TForm::Load(const TFormDef& Definition) {
-    const TFormDef Form = Resolve(Definition);
-    FClassName = Form.ClassName;
-    // Instances are named after their class: TForm3 is Form3, TAboutBox is AboutBox.
-    SetName(FClassName.substr(FClassName.starts_with('T') ? 1 : 0));
-
-    auto Window = std::make_unique<TFormWindow>();
+void TForm::LoadNative(const TFormDef& Form) {
+    auto Window = std::make_unique<TFormWindow>(*this);
     Window->setObjectName(QString::fromStdString(Name()));
     Window->setWindowTitle(QString::fromStdString(*Form.Caption));
-    // A screen reader names the window by its caption, without the spaces that place it.
+    // A screen reader takes the window for a window of its own, named by its caption.
     [[maybe_unused]] static const bool Exposed =
         (QAccessible::installFactory(WindowAccessible), true);
-    Window->setAccessibleName(Window->windowTitle().trimmed());
-    if (*Form.BorderStyle == TBorderStyle::ToolWindow) {
-        Window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                               Qt::WindowCloseButtonHint);
-        Window->setFixedSize(*Form.ClientWidth, *Form.ClientHeight);
-    } else {
-        Window->resize(*Form.ClientWidth, *Form.ClientHeight);
-    }
+    Window->setAccessibleName(QString::fromStdString(AccessibleName(*Form.Caption)));
+    // A tool window: a caption with only the close box, and a fixed size.
+    Window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint);
+    Window->setFixedSize(*Form.ClientWidth, *Form.ClientHeight);
     QPalette Palette = Window->palette();
     const TColor Color = *Form.Color;
     Palette.setColor(QPalette::Window, QColor(Color.Red, Color.Green, Color.Blue));
     Window->setPalette(Palette);
     Window->setAutoFillBackground(true);
-    FNative->Position = *Form.Position;
 
     for (const TControlDef& Control : Form.Controls) {
-        QWidget* Parent = Window.get();
-        if (!Control.Parent->empty())
-            Parent = NativeWidget(*FindControl(*Control.Parent));
-        FControls.push_back(CreateControl(Control, *Parent));
-        if (*Control.Default)
-            Window->DefaultButton = static_cast<QPushButton*>(NativeWidget(*FControls.back()));
+        TControl* Parent = Control.Parent->empty() ? nullptr : FindControl(*Control.Parent);
+        QWidget* Widget = MakeWidget(Control, Parent ? *NativeWidget(*Parent) : *Window);
+        FControls.push_back(MakeControl(
+            Control, *this, Parent,
+            std::make_unique<TControl::TNative>(TControl::TNative{
+                Widget, Widget->inherits("QLabel") && !Control.Picture && *Control.AutoSize})));
+        TControl& Made = *FControls.back();
+        Widget->setProperty("control", QVariant::fromValue(static_cast<void*>(&Made)));
+        if (auto* Button = qobject_cast<QAbstractButton*>(Widget)) {
+            QObject::connect(Button, &QAbstractButton::clicked, Button,
+                             [&Made] { Made.RunOnClick(); });
+            Button->installEventFilter(Window.get());
+        }
     }
-    for (const TControlDef& Control : Form.Controls)
-        if (TNotifyEvent OnClick = Handler(Control.OnClick))
-            BindClick(*FindControl(Control.Name), std::move(OnClick));
-
-    std::vector<QWidget*> TabOrder;
-    AppendInTabOrder(FControls, Form.Controls, {}, TabOrder);
-    for (std::size_t I = 1; I < TabOrder.size(); ++I)
-        QWidget::setTabOrder(TabOrder[I - 1], TabOrder[I]);
-
-    if (const TControl* Active = ActiveControl(Form))
-        FNative->ActiveControl = NativeWidget(*Active);
-    FNative->OnShow = Handler(Form.OnShow);
-    Window->OnCloseBox = CloseBoxHandler(Form);
     FNative->Window = std::move(Window);
-    BindControls();
 }
 
 std::string TForm::Caption() const {
@@ -156,22 +149,26 @@ void TForm::Show() {
         Window.raise();
     } else {
         if (!FNative->Placed) {
+            // The frame is the window manager's, unknown until the window is up: the client
+            // area is centred.
             const QScreen* Screen = QGuiApplication::primaryScreen();
-            const QRect Area = FNative->Position == TPosition::DesktopCenter
-                                   ? Screen->availableVirtualGeometry()
-                                   : Screen->availableGeometry();
-            Window.setGeometry(
-                QStyle::alignedRect(Qt::LeftToRight, Qt::AlignCenter, Window.size(), Area));
+            const QRect Available = FPosition == TPosition::DesktopCenter
+                                        ? Screen->availableVirtualGeometry()
+                                        : Screen->availableGeometry();
+            const TRect Box =
+                Centred({Window.width(), Window.height()},
+                        {Available.x(), Available.y(), Available.width(), Available.height()});
+            Window.setGeometry(Box.Left, Box.Top, Box.Width, Box.Height);
             FNative->Placed = true;
         }
         for (const auto& Control : FControls)
             FitToText(*Control);
-        if (FNative->OnShow)
-            FNative->OnShow(*this);
+        if (FOnShow)
+            FOnShow(*this);
         Window.show();
         Window.windowHandle()->installEventFilter(&Window);
-        if (FNative->ActiveControl)
-            FNative->ActiveControl->setFocus(Qt::ActiveWindowFocusReason);
+        if (TControl* First = FirstFocus())
+            NativeWidget(*First)->setFocus(Qt::ActiveWindowFocusReason);
     }
     Window.activateWindow();
 }

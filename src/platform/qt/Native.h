@@ -4,6 +4,7 @@
 // of the Qt implementation include this header.
 
 #include "../Forms.h"
+#include "../Jpeg.h"
 
 #include <QApplication>
 #include <QPixmap>
@@ -20,18 +21,21 @@ namespace Platform {
 
 class TFormWindow : public QWidget {
 public:
-    TFormWindow() = default;
-    std::function<void()> OnCloseBox;
-    QPushButton* DefaultButton = nullptr;
+    explicit TFormWindow(TForm& Form) : FForm(Form) {}
+    // The keys of the controls that take the focus: Enter, and the arrows among the answers.
+    bool eventFilter(QObject* Watched, QEvent* Event) override;
 
 protected:
     // Only the window manager closes a window here: Close() hides or ends the program
     // without going through Qt's close.
     void closeEvent(QCloseEvent* Event) override;
     void keyPressEvent(QKeyEvent* Event) override;
-    // Drops the input that reaches the window once it is out of view (see Form.cpp).
-    bool eventFilter(QObject* Watched, QEvent* Event) override;
+    // Tab and Shift+Tab, and the focus a window takes when it becomes active.
+    bool focusNextPrevChild(bool Next) override;
     void hideEvent(QHideEvent* Event) override;
+
+private:
+    TForm& FForm;
 };
 
 // A radio button that fills its box: a click anywhere in it chooses it, the round button
@@ -44,11 +48,9 @@ public:
 
 protected:
     bool hitButton(const QPoint& Position) const override;
-    void keyPressEvent(QKeyEvent* Event) override;
     void paintEvent(QPaintEvent* Event) override;
 
 private:
-    QList<QRadioButton*> GroupInTabOrder() const;
     QRect TextRect() const;
 };
 
@@ -62,15 +64,13 @@ struct TControl::TNative {
 
 struct TForm::TNative {
     std::unique_ptr<TFormWindow> Window;
-    TNotifyEvent OnShow;
-    QWidget* ActiveControl = nullptr;
-    TPosition Position = TPosition::DesktopCenter;
     bool Placed = false;
 };
 
 struct TApplication::TNative {
     std::unique_ptr<QApplication> OwnApplication; // null when the toolkit was already running
     std::map<std::string, QPixmap, std::less<>> Pictures;
+    std::map<std::string, QByteArray, std::less<>> Resources; // read so far
     // The installed stand-ins for fonts the windows name but the desktop lacks.
     std::map<std::string, QString, std::less<>> FontFamilies;
     // The sizes of label texts measured so far, by font, width, alignment and text.
@@ -79,18 +79,14 @@ struct TApplication::TNative {
 
 QWidget* NativeWidget(const TControl& Control);
 QWidget* NativeWidget(const TForm& Form);
+// The control a widget is, or null.
+TControl* ControlOf(const QObject* Widget);
 
 // The installed family that draws the font a definition names: the font itself, or its
 // stand-in where the desktop lacks it.
 QString FontFamily(std::string_view Name);
 
-// Every image a picture file holds, an icon file holding several sizes; none when it cannot
-// be read. The palette icons the program is built with are read here, anything else by the
-// toolkit, whose reader is a plug-in that takes as long to find and load as the rest of the
-// pictures take to decode.
-std::vector<QImage> ReadImages(const QByteArray& Bytes);
-// The images of an icon file made of palette images; none when it holds anything else.
-std::vector<QImage> ReadPaletteIcon(QByteArrayView Bytes);
+QImage ToQImage(const TBitmap& Bitmap);
 
 // A picture built into the program, decoded once and shared; an empty pixmap, after a
 // warning on stderr, when it cannot be decoded.
@@ -99,7 +95,7 @@ QPixmap LoadPicture(std::string_view Name);
 // Sizes a self-sizing label to its text if that is still to be done.
 void FitToText(const TControl& Control);
 
-std::unique_ptr<TControl> CreateControl(const TControlDef& Definition, QWidget& Parent);
-void BindClick(TControl& Control, TNotifyEvent OnClick);
+// The widget of a control, in Parent.
+QWidget* MakeWidget(const TControlDef& Definition, QWidget& Parent);
 
 } // namespace Platform

@@ -1,5 +1,7 @@
 #include "Native.h"
 
+#include "../Layout.h"
+
 #include <oleacc.h>
 
 #include <atomic>
@@ -358,20 +360,14 @@ private:
 TAccessible::TOwn TAccessible::NameAndRole(const TControl& Control) {
     switch (Control.Kind()) {
     case TControlKind::Image:
-        return {Wide(Control.Native().Definition.Description.value_or(std::string{})),
+        return {Wide(Control.Definition().Description.value_or(std::string{})),
                 ROLE_SYSTEM_GRAPHIC};
     case TControlKind::Panel:
         return {{}, ROLE_SYSTEM_GROUPING};
     case TControlKind::Label:
-        return {Wide(Control.Caption()), ROLE_SYSTEM_STATICTEXT};
-    default: {
-        std::wstring Caption = Wide(Control.Caption());
-        const auto Inside = Caption.find_first_not_of(L' ');
-        Caption = Inside == std::wstring::npos
-                      ? std::wstring{}
-                      : Caption.substr(Inside, Caption.find_last_not_of(L' ') - Inside + 1);
-        return {Caption, ROLE_SYSTEM_PUSHBUTTON};
-    }
+        return {Wide(AccessibleName(Control.Caption())), ROLE_SYSTEM_STATICTEXT};
+    default:
+        return {Wide(AccessibleName(Control.Caption())), ROLE_SYSTEM_PUSHBUTTON};
     }
 }
 
@@ -379,16 +375,19 @@ TAccessible::TOwn TAccessible::NameAndRole(const TControl& Control) {
 
 bool AccessibleObject(HWND Window, WPARAM WParam, LPARAM LParam, LRESULT& Result) {
     const TControl* Control = ControlOf(Window);
-    const TForm* Form = Control ? Control->Native().Form : FormOf(Window);
+    const TForm* Form = Control ? &Control->Form() : FormOf(Window);
     if (!Form || LONG(LParam) != OBJID_CLIENT)
         return false;
     std::vector<const TControl*> Drawn;
     for (const auto& Child : Form->Controls())
         if (!Child->Native().Window && Child->Native().Parent == Window)
             Drawn.push_back(Child.get());
-    std::optional<TAccessible::TOwn> Own;
-    if (Control)
-        Own = TAccessible::NameAndRole(*Control);
+    // A window is named by its caption, as a control is.
+    std::optional<TAccessible::TOwn> Own =
+        Control ? TAccessible::NameAndRole(*Control)
+        : Window == NativeWindow(*Form)
+            ? TAccessible::TOwn{Wide(AccessibleName(Form->Caption())), ROLE_SYSTEM_CLIENT}
+            : std::optional<TAccessible::TOwn>{};
     if (!Library().Loaded())
         return false;
     UseCom();

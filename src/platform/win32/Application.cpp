@@ -1,6 +1,6 @@
 #include "Native.h"
 
-#include "../Jpeg.h"
+#include "../Pictures.h"
 
 #include <commctrl.h>
 #include <objbase.h>
@@ -92,38 +92,6 @@ LRESULT CALLBACK ApplicationProc(HWND Window, UINT Message, WPARAM WParam, LPARA
     }
 }
 
-// One image of an icon file: its size and where its bitmap lies.
-struct TIconImage {
-    int Size;
-    std::span<const std::uint8_t> Bytes;
-};
-
-std::uint32_t Little(std::span<const std::uint8_t> Bytes, std::size_t At, int Size) {
-    std::uint32_t Value = 0;
-    for (int Byte = Size - 1; Byte >= 0; --Byte)
-        Value = Value << 8 | Bytes[At + Byte];
-    return Value;
-}
-
-// The largest image of an icon file; none when it is not one.
-std::optional<TIconImage> LargestIconImage(std::span<const std::uint8_t> Bytes) {
-    if (Bytes.size() < 6 || Little(Bytes, 0, 2) != 0 || Little(Bytes, 2, 2) != 1)
-        return std::nullopt;
-    std::optional<TIconImage> Largest;
-    for (std::size_t Index = 0, Count = Little(Bytes, 4, 2); Index < Count; ++Index) {
-        const std::size_t Entry = 6 + 16 * Index;
-        if (Bytes.size() < Entry + 16)
-            return std::nullopt;
-        const int Size = Bytes[Entry] ? Bytes[Entry] : 256;
-        const std::size_t Length = Little(Bytes, Entry + 8, 4), At = Little(Bytes, Entry + 12, 4);
-        if (At > Bytes.size() || Length > Bytes.size() - At)
-            return std::nullopt;
-        if (!Largest || Size > Largest->Size)
-            Largest = TIconImage{Size, Bytes.subspan(At, Length)};
-    }
-    return Largest;
-}
-
 HBITMAP NewDibSection(int Width, int Height, void** Pixels) {
     BITMAPINFO Info{};
     Info.bmiHeader.biSize = sizeof Info.bmiHeader;
@@ -141,6 +109,28 @@ HBITMAP ToDibSection(const TBitmap& Bitmap) {
     if (Section)
         std::memcpy(Pixels, Bitmap.Pixels.data(), Bitmap.Pixels.size() * 4);
     return Section;
+}
+
+// An icon of an image with clear pixels: its colours, and the mask of its clear pixels.
+HICON ToIcon(const TBitmap& Image) {
+    std::vector<std::uint8_t> Mask(std::size_t((Image.Width + 15) / 16 * 2) * Image.Height);
+    const std::size_t Stride = Mask.size() / std::size_t(Image.Height);
+    for (int Y = 0; Y < Image.Height; ++Y)
+        for (int X = 0; X < Image.Width; ++X)
+            if (Image.Pixels[std::size_t(Y) * Image.Width + X] >> 24 == 0)
+                Mask[std::size_t(Y) * Stride + std::size_t(X / 8)] |= std::uint8_t(0x80 >> X % 8);
+    TBitmap Colours = Image;
+    // The clear pixels black, as a mask's icon has them, and the rest without their alpha:
+    // the mask alone says which are clear.
+    for (std::uint32_t& Pixel : Colours.Pixels)
+        Pixel &= 0xFFFFFF;
+    ICONINFO Info{TRUE, 0, 0, CreateBitmap(Image.Width, Image.Height, 1, 1, Mask.data()),
+                  ToDibSection(Colours)};
+    const HICON Icon = Info.hbmMask && Info.hbmColor ? CreateIconIndirect(&Info) : nullptr;
+    for (HBITMAP Bitmap : {Info.hbmMask, Info.hbmColor})
+        if (Bitmap)
+            DeleteObject(Bitmap);
+    return Icon;
 }
 
 // Each new pixel mixes the four pixels of the picture nearest to where its centre falls, by
@@ -376,33 +366,10 @@ void TApplication::Queue(std::function<void()> Action) {
 
 // The box stands over its own window, not over the active one: the window that was just shown
 // may not be active yet, and the one that is may have just been hidden.
-void TApplication::InformationBox(std::string_view Text, const TForm& Owner) {
-    MessageBoxW(NativeWindow(Owner), Wide(Text).c_str(), L"Information",
-                MB_OK | MB_ICONINFORMATION);
-}
-
-std::optional<TMessageBoxState> TApplication::ActiveMessageBox() const {
-    HWND Box = MessageBoxInFront();
-    if (!Box)
-        return std::nullopt;
-    TMessageBoxState State{WindowText(Box), {}, false, {}};
-    const HICON Information = LoadIconW(nullptr, IDI_INFORMATION);
-    for (HWND Child = GetWindow(Box, GW_CHILD); Child; Child = GetWindow(Child, GW_HWNDNEXT)) {
-        wchar_t Class[16];
-        GetClassNameW(Child, Class, 16);
-        const LONG_PTR Style = GetWindowLongPtrW(Child, GWL_STYLE);
-        if (_wcsicmp(Class, L"Button") == 0) {
-            std::string Caption = WindowText(Child);
-            std::erase(Caption, '&');
-            State.Buttons.push_back(std::move(Caption));
-        } else if (_wcsicmp(Class, L"Static") == 0 && (Style & SS_TYPEMASK) == SS_ICON) {
-            State.Information =
-                reinterpret_cast<HICON>(SendMessageW(Child, STM_GETICON, 0, 0)) == Information;
-        } else if (_wcsicmp(Class, L"Static") == 0) {
-            State.Text = WindowText(Child);
-        }
-    }
-    return State;
+void TApplication::ShowNativeMessageBox(const TForm& Owner) {
+    MessageBoxW(NativeWindow(Owner), Wide(FMessageBox->Text).c_str(),
+                Wide(FMessageBox->Caption).c_str(), MB_OK | MB_ICONINFORMATION);
+    MessageBoxAnswered();
 }
 
 void TApplication::AnswerMessageBox() {
@@ -499,30 +466,17 @@ const TPicture& LoadPicture(std::string_view Name) {
     auto& Pictures = Application->Native().Pictures;
     if (auto Found = Pictures.find(Name); Found != Pictures.end())
         return *Found->second;
-
     auto Picture = std::make_unique<TPicture>();
-    const std::span<const std::uint8_t> Bytes = ResourceBytes(Name);
-    std::string Error;
-    if (Bytes.empty()) {
-        Error = "it is not built into the program";
-    } else if (Name.ends_with(".jpg")) {
-        const TBitmap Bitmap = DecodeJpeg(Bytes, Error);
-        if (Error.empty()) {
+    if (const TBitmap Bitmap = ReadPicture(Name); !Bitmap.Pixels.empty()) {
+        const bool Opaque = std::all_of(Bitmap.Pixels.begin(), Bitmap.Pixels.end(),
+                                        [](std::uint32_t Pixel) { return Pixel >> 24 == 0xFF; });
+        if (Opaque)
             Picture->Bitmap = ToDibSection(Bitmap);
-            Picture->Width = Bitmap.Width;
-            Picture->Height = Bitmap.Height;
-        }
-    } else if (const auto Image = LargestIconImage(Bytes)) {
-        Picture->Icon = CreateIconFromResourceEx(const_cast<BYTE*>(Image->Bytes.data()),
-                                                 DWORD(Image->Bytes.size()), TRUE, 0x00030000,
-                                                 Image->Size, Image->Size, LR_DEFAULTCOLOR);
-        Picture->Width = Picture->Height = Image->Size;
+        else
+            Picture->Icon = ToIcon(Bitmap);
+        Picture->Width = Bitmap.Width;
+        Picture->Height = Bitmap.Height;
     }
-    if (Error.empty() && Picture->Empty())
-        Error = "Windows cannot read it";
-    if (!Error.empty())
-        std::fprintf(stderr, PROGRAM_ID ": the picture %.*s cannot be shown: %s\n",
-                     int(Name.size()), Name.data(), Error.c_str());
     return *Pictures.emplace(std::string(Name), std::move(Picture)).first->second;
 }
 

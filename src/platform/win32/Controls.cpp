@@ -1,6 +1,6 @@
 #include "Native.h"
 
-#include "../ControlKinds.h"
+#include "../Layout.h"
 
 #include <uxtheme.h>
 #include <vssym32.h>
@@ -34,7 +34,7 @@ LRESULT CALLBACK PanelProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LPar
     }
     case WM_PAINT:
         if (const TControl* Panel = ControlOf(Window)) {
-            PaintDrawnControls(*Panel->Native().Form, Window);
+            PaintDrawnControls(Panel->Form(), Window);
             return 0;
         }
         break;
@@ -48,59 +48,29 @@ void RegisterPanelClass() {
     [[maybe_unused]] static const ATOM Atom = RegisterWindowClass(PanelClass, PanelProc);
 }
 
-// The answers beside this one that a person can reach, in the window's tab order.
-std::vector<HWND> GroupOf(const TForm& Form, HWND Answer) {
-    std::vector<HWND> Group;
-    for (HWND Control : Form.Native().TabOrder)
-        if (GetParent(Control) == GetParent(Answer) &&
-            ControlOf(Control)->Kind() == TControlKind::RadioButton && IsWindowVisible(Control) &&
-            IsWindowEnabled(Control))
-            Group.push_back(Control);
-    return Group;
-}
-
-void Choose(HWND Answer) {
-    static_cast<TRadioButton*>(ControlOf(Answer))->SetChecked(true);
-}
-
-// The arrow keys move through the answers of one panel in their tab order, Up and Left
-// back, Down and Right on, round from the last to the first; a chosen answer goes along.
-void MoveAmongAnswers(TForm& Form, HWND Answer, int Step) {
-    const std::vector<HWND> Group = GroupOf(Form, Answer);
-    const auto Here = std::ranges::find(Group, Answer);
-    if (Group.size() < 2 || Here == Group.end())
-        return;
-    const std::ptrdiff_t Count = std::ssize(Group);
-    HWND Next = Group[((Here - Group.begin()) + Step + Count) % Count];
-    if (SendMessageW(Answer, BM_GETCHECK, 0, 0) == BST_CHECKED)
-        Choose(Next);
-    SetFocus(Next);
-}
-
 // The keyboard on the controls that take the focus: Tab, arrows among the answers, Enter.
 // Space is the controls' own.
-bool KeyDown(TControl& Control, HWND Window, WPARAM Key) {
-    TForm& Form = *Control.Native().Form;
+bool KeyDown(TControl& Control, WPARAM Key) {
+    TForm& Form = Control.Form();
     if (Key == VK_TAB || (Key >= VK_LEFT && Key <= VK_DOWN))
         SendMessageW(NativeWindow(Form), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS),
                      0);
     const bool Answer = Control.Kind() == TControlKind::RadioButton;
     switch (Key) {
     case VK_TAB:
-        MoveFocus(Form, Window, GetKeyState(VK_SHIFT) < 0 ? -1 : 1);
+        MoveFocus(Form, &Control, GetKeyState(VK_SHIFT) < 0 ? -1 : 1);
         return true;
     case VK_UP:
     case VK_LEFT:
     case VK_DOWN:
     case VK_RIGHT:
         if (Answer)
-            MoveAmongAnswers(Form, Window, Key == VK_UP || Key == VK_LEFT ? -1 : 1);
+            if (const TRadioButton* Next = Form.NextAnswer(static_cast<TRadioButton&>(Control),
+                                                           Key == VK_UP || Key == VK_LEFT ? -1 : 1))
+                SetFocus(NativeWindow(*Next));
         return true;
     case VK_RETURN:
-        if (Answer)
-            PressDefaultButton(Form);
-        else
-            static_cast<TButtonControl&>(Control).Click();
+        Form.PressEnter(&Control);
         return true;
     default:
         return false;
@@ -113,7 +83,7 @@ LRESULT CALLBACK ControlProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LP
     TControl* Control = ControlOf(Window);
     if (!Control)
         return DefWindowProcW(Window, Message, WParam, LParam);
-    if (Message == WM_KEYDOWN && KeyDown(*Control, Window, WParam))
+    if (Message == WM_KEYDOWN && KeyDown(*Control, WParam))
         return 0;
     if (LRESULT Result; Message == WM_GETOBJECT && Control->Kind() == TControlKind::BitBtn &&
                         AccessibleObject(Window, WParam, LParam, Result))
@@ -128,25 +98,12 @@ void DrawPicture(const TControl& Control, HDC Target) {
     const TPicture* Picture = PictureOf(Control);
     if (!Picture || Picture->Empty())
         return;
-    const int BoxWidth = Box.right - Box.left, BoxHeight = Box.bottom - Box.top;
     const int Dpi = DpiOfControl(Control);
-    int Left = Box.left, Top = Box.top;
-    int Width = Scaled(Picture->Width, Dpi), Height = Scaled(Picture->Height, Dpi);
-    switch (*Control.Native().Definition.PictureLayout) {
-    case TPictureLayout::TopLeft:
-        break;
-    case TPictureLayout::Center:
-        Left += (BoxWidth - Width) / 2;
-        Top += (BoxHeight - Height) / 2;
-        break;
-    case TPictureLayout::Proportional:
-        if (Width > BoxWidth || Height > BoxHeight) {
-            const double Scale = std::min(double(BoxWidth) / Width, double(BoxHeight) / Height);
-            Width = std::max(1, int(Width * Scale));
-            Height = std::max(1, int(Height * Scale));
-        }
-        break;
-    }
+    const TRect Place = PictureRect(*Control.Definition().PictureLayout,
+                                    {Box.right - Box.left, Box.bottom - Box.top},
+                                    {Scaled(Picture->Width, Dpi), Scaled(Picture->Height, Dpi)});
+    const int Left = Box.left + Place.Left, Top = Box.top + Place.Top;
+    const int Width = Place.Width, Height = Place.Height;
     // Nothing of it beyond its box.
     const int Saved = SaveDC(Target);
     IntersectClipRect(Target, Box.left, Box.top, Box.right, Box.bottom);
@@ -166,14 +123,14 @@ void DrawPicture(const TControl& Control, HDC Target) {
 // lies in, as the desktop's static text control lays it out.
 void DrawLabel(const TControl& Control, HDC Target) {
     const TControl::TNative& Native = Control.Native();
-    const TControlDef& Definition = Native.Definition;
+    const TControlDef& Definition = Control.Definition();
     RECT Box = Native.Box;
     FillRect(Target, &Box, BackgroundOf(Native.Parent));
     const std::wstring Text = Wide(*Definition.Caption);
     UINT Format = DT_NOPREFIX | DT_EXPANDTABS;
     if (*Definition.Alignment == TAlignment::Center)
-        Format |= DT_CENTER | DT_WORDBREAK;
-    else if (*Definition.WordWrap)
+        Format |= DT_CENTER;
+    if (*Definition.WordWrap)
         Format |= DT_WORDBREAK;
     const HGDIOBJ Previous = SelectObject(Target, Native.Font);
     SetBkMode(Target, TRANSPARENT);
@@ -205,7 +162,7 @@ void DrawColouredButton(const TControl& Control, const DRAWITEMSTRUCT& Item) {
     const std::wstring Caption = Wide(Control.Caption());
     const HGDIOBJ Previous = SelectObject(Target, Control.Native().Font);
     SetBkMode(Target, TRANSPARENT);
-    SetTextColor(Target, ToColorRef(*Control.Native().Definition.Font.Color));
+    SetTextColor(Target, ToColorRef(*Control.Definition().Font.Color));
     DrawTextW(Target, Caption.c_str(), int(Caption.size()), &Box,
               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(Target, Previous);
@@ -216,41 +173,40 @@ void DrawColouredButton(const TControl& Control, const DRAWITEMSTRUCT& Item) {
     }
 }
 
-// The size of a label's text at Dpi: a label that wraps keeps its width and grows in height,
-// the others fit their text exactly.
-SIZE TextSize(const TControlDef& Definition, int Width, int Dpi) {
-    const std::wstring Text = Wide(*Definition.Caption);
-    RECT Box{0, 0, Width, 0};
-    UINT Format = DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS;
-    Format |= *Definition.WordWrap ? DT_WORDBREAK : DT_SINGLELINE;
-    if (*Definition.Alignment == TAlignment::Center)
-        Format |= DT_CENTER;
-    const HDC Context = MeasuringContext();
-    const HGDIOBJ Previous = SelectObject(Context, FontFor(Definition.Font, Dpi));
-    DrawTextW(Context, Text.c_str(), int(Text.size()), &Box, Format);
-    SelectObject(Context, Previous);
-    return {*Definition.WordWrap ? Width : Box.right, Box.bottom};
-}
-
 // A control's box at Dpi: its definition's, or where it sizes itself, its picture's size or
 // its text's, from its top-left corner.
 RECT BoxOf(const TControl& Control, int Dpi) {
-    const TControlDef& Definition = Control.Native().Definition;
-    SIZE Size{Scaled(*Definition.Width, Dpi), Scaled(*Definition.Height, Dpi)};
-    if (*Definition.AutoSize) {
-        if (const TPicture* Picture = PictureOf(Control); Picture && !Picture->Empty())
-            Size = {Scaled(Picture->Width, Dpi), Scaled(Picture->Height, Dpi)};
-        else if (Control.Kind() == TControlKind::Label && !Definition.Picture)
-            Size = TextSize(Definition, Size.cx, Dpi);
+    const TControlDef& Definition = Control.Definition();
+    TSize Size{Scaled(*Definition.Width, Dpi), Scaled(*Definition.Height, Dpi)};
+    if (Definition.Picture) {
+        const TPicture* Picture = PictureOf(Control);
+        Size = FitPicture(Definition, Size,
+                          Picture->Empty()
+                              ? TSize{}
+                              : TSize{Scaled(Picture->Width, Dpi), Scaled(Picture->Height, Dpi)});
+    } else {
+        Size = FitLabel(Definition, Size, [&](int Width) {
+            const std::wstring Text = Wide(*Definition.Caption);
+            RECT Box{0, 0, std::max(Width, 0), 0};
+            UINT Format = DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS;
+            Format |= Width >= 0 ? DT_WORDBREAK : DT_SINGLELINE;
+            if (*Definition.Alignment == TAlignment::Center)
+                Format |= DT_CENTER;
+            const HDC Context = MeasuringContext();
+            const HGDIOBJ Previous = SelectObject(Context, FontFor(Definition.Font, Dpi));
+            DrawTextW(Context, Text.c_str(), int(Text.size()), &Box, Format);
+            SelectObject(Context, Previous);
+            return TSize{Box.right, Box.bottom};
+        });
     }
     const int Left = Scaled(*Definition.Left, Dpi), Top = Scaled(*Definition.Top, Dpi);
-    return {Left, Top, Left + Size.cx, Top + Size.cy};
+    return {Left, Top, Left + Size.Width, Top + Size.Height};
 }
 
 // Gives the control its font at Dpi.
 void SetFont(const TControl& Control, int Dpi, bool Redraw) {
     TControl::TNative& Native = Control.Native();
-    Native.Font = FontFor(Native.Definition.Font, Dpi);
+    Native.Font = FontFor(Control.Definition().Font, Dpi);
     SendMessageW(Native.Window, WM_SETFONT, reinterpret_cast<WPARAM>(Native.Font), Redraw);
 }
 
@@ -303,24 +259,24 @@ TControl* ControlOf(HWND Window) {
 
 const TPicture* PictureOf(const TControl& Control) {
     TControl::TNative& Native = Control.Native();
-    if (!Native.Picture && Native.Definition.Picture)
-        Native.Picture = &LoadPicture(*Native.Definition.Picture);
+    if (!Native.Picture && Control.Definition().Picture)
+        Native.Picture = &LoadPicture(*Control.Definition().Picture);
     return Native.Picture;
 }
 
 HWND NativeWindow(const TControl& Control) {
-    NativeWindow(*Control.Native().Form);
+    NativeWindow(Control.Form());
     return Control.Native().Window;
 }
 
 int DpiOfControl(const TControl& Control) {
-    return Control.Native().Form->Native().Dpi;
+    return Control.Form().Native().Dpi;
 }
 
 HBRUSH BackgroundOf(HWND Parent) {
     for (HWND Window = Parent; Window; Window = GetParent(Window)) {
         if (const TControl* Panel = ControlOf(Window)) {
-            if (const auto& Color = Panel->Native().Definition.Color)
+            if (const auto& Color = Panel->Definition().Color)
                 return BrushFor(*Color);
         } else if (const TForm* Form = FormOf(Window)) {
             return Form->Native().Brush;
@@ -333,11 +289,8 @@ bool ControlMessage(HWND Parent, UINT Message, WPARAM WParam, LPARAM LParam, LRE
     switch (Message) {
     case WM_COMMAND:
         if (HIWORD(WParam) == BN_CLICKED)
-            if (TControl* Control = ControlOf(reinterpret_cast<HWND>(LParam));
-                Control && Control->Native().OnClick) {
-                // A copy: the handler may hide this very window.
-                const TNotifyEvent OnClick = Control->Native().OnClick;
-                OnClick(*Control);
+            if (TControl* Control = ControlOf(reinterpret_cast<HWND>(LParam))) {
+                Control->RunOnClick();
                 Result = 0;
                 return true;
             }
@@ -358,7 +311,7 @@ bool ControlMessage(HWND Parent, UINT Message, WPARAM WParam, LPARAM LParam, LRE
         if (!Control)
             return false;
         const HDC Target = reinterpret_cast<HDC>(WParam);
-        SetTextColor(Target, ToColorRef(*Control->Native().Definition.Font.Color));
+        SetTextColor(Target, ToColorRef(*Control->Definition().Font.Color));
         SetBkMode(Target, TRANSPARENT);
         Result = reinterpret_cast<LRESULT>(BackgroundOf(Parent));
         return true;
@@ -368,34 +321,9 @@ bool ControlMessage(HWND Parent, UINT Message, WPARAM WParam, LPARAM LParam, LRE
     }
 }
 
-void MoveFocus(TForm& Form, HWND From, int Step) {
-    const std::vector<HWND>& Order = Form.Native().TabOrder;
-    if (Order.empty())
-        return;
-    const std::ptrdiff_t Count = std::ssize(Order);
-    const auto Here = std::ranges::find(Order, From);
-    // From the window itself, Tab starts at the first control and Shift+Tab at the last.
-    std::ptrdiff_t Index = Here == Order.end() ? (Step > 0 ? -1 : 0) : Here - Order.begin();
-    const std::vector<HWND> FromGroup =
-        Here != Order.end() && ControlOf(From)->Kind() == TControlKind::RadioButton
-            ? GroupOf(Form, From)
-            : std::vector<HWND>{};
-    for (std::ptrdiff_t Tried = 0; Tried < Count; ++Tried) {
-        Index = (Index + Step + Count) % Count;
-        HWND Candidate = Order[Index];
-        if (!IsWindowVisible(Candidate) || !IsWindowEnabled(Candidate) ||
-            std::ranges::find(FromGroup, Candidate) != FromGroup.end())
-            continue;
-        // A group of answers is one stop: its chosen answer, or its first.
-        if (ControlOf(Candidate)->Kind() == TControlKind::RadioButton) {
-            const std::vector<HWND> Group = GroupOf(Form, Candidate);
-            const auto Chosen = std::ranges::find_if(
-                Group, [](HWND A) { return SendMessageW(A, BM_GETCHECK, 0, 0) == BST_CHECKED; });
-            Candidate = Chosen != Group.end() ? *Chosen : Group.front();
-        }
-        SetFocus(Candidate);
-        return;
-    }
+void MoveFocus(const TForm& Form, const TControl* From, int Step) {
+    if (const TControl* Stop = Form.NextTabStop(From, Step))
+        SetFocus(NativeWindow(*Stop));
 }
 
 void PaintDrawnControls(const TForm& Form, HWND Window) {
@@ -418,20 +346,13 @@ void PlaceControl(const TControl& Control, int Dpi) {
     TControl::TNative& Native = Control.Native();
     Native.Box = BoxOf(Control, Dpi);
     if (!Native.Window) {
-        Native.Font = FontFor(Native.Definition.Font, Dpi);
+        Native.Font = FontFor(Control.Definition().Font, Dpi);
         return;
     }
     SetWindowPos(Native.Window, nullptr, Native.Box.left, Native.Box.top,
                  Native.Box.right - Native.Box.left, Native.Box.bottom - Native.Box.top,
                  SWP_NOZORDER | SWP_NOACTIVATE);
     SetFont(Control, Dpi, true);
-}
-
-std::unique_ptr<TControl> CreateControl(const TControlDef& Definition, TForm& Form) {
-    auto Native = std::make_unique<TControl::TNative>();
-    Native->Form = &Form;
-    Native->Definition = Definition;
-    return MakeControl(Definition.Name, *Definition.Kind, std::move(Native));
 }
 
 void MakeNativeControl(const TControl& Control, HWND Parent, int Id, int Dpi) {
@@ -442,12 +363,12 @@ void MakeNativeControl(const TControl& Control, HWND Parent, int Id, int Dpi) {
     // Labels and pictures have no window of their own: their window or panel draws them, which
     // saves the window system a window for each.
     if (Kind == TControlKind::Label || Kind == TControlKind::Image) {
-        Native.Font = FontFor(Native.Definition.Font, Dpi);
-        Native.Visible = *Native.Definition.Visible;
+        Native.Font = FontFor(Control.Definition().Font, Dpi);
+        Native.Visible = *Control.Definition().Visible;
         return;
     }
     // Made where it belongs: every move is a round trip to the window system.
-    Native.Window = MakeWindow(Native.Definition, Parent, Id, Native.Box);
+    Native.Window = MakeWindow(Control.Definition(), Parent, Id, Native.Box);
     if (!Native.Window)
         throw EPlatformError("cannot create the control " + Control.Name());
     ControlsByWindow().emplace(Native.Window, &Control);
@@ -460,8 +381,10 @@ void MakeNativeControl(const TControl& Control, HWND Parent, int Id, int Dpi) {
     SetFont(Control, Dpi, false);
 }
 
-TControl::TControl(std::string Name, TControlKind Kind, std::unique_ptr<TNative> Native)
-    : TComponent(std::move(Name)), FKind(Kind), FNative(std::move(Native)) {}
+TControl::TControl(const TControlDef& Definition, TForm& Form, TControl* Parent,
+                   std::unique_ptr<TNative> Native)
+    : TComponent(Definition.Name), FDefinition(Definition), FForm(Form), FParent(Parent),
+      FNative(std::move(Native)) {}
 
 TControl::~TControl() {
     ControlsByWindow().erase(FNative->Window);
@@ -496,12 +419,12 @@ TRect TControl::BoundsRect() const {
 }
 
 std::string TControl::Caption() const {
-    switch (FKind) {
+    switch (Kind()) {
     case TControlKind::Panel:
     case TControlKind::Image:
         return {};
     case TControlKind::Label:
-        return *FNative->Definition.Caption;
+        return *FDefinition.Caption;
     default:
         return WindowText(NativeWindow(*this));
     }
@@ -510,11 +433,6 @@ std::string TControl::Caption() const {
 bool TControl::Focused() const {
     const HWND Window = NativeWindow(*this);
     return Window && GetFocus() == Window;
-}
-
-void TControl::SetFocus() {
-    if (const HWND Window = NativeWindow(*this))
-        ::SetFocus(Window);
 }
 
 bool TImage::HasPicture() const {
@@ -526,16 +444,8 @@ bool TRadioButton::Checked() const {
     return SendMessageW(NativeWindow(*this), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-// The answers of a panel are one group: choosing one clears the others.
-void TRadioButton::SetChecked(bool Checked) {
-    const HWND Window = NativeWindow(*this);
-    if (Checked)
-        for (HWND Sibling = GetWindow(GetParent(Window), GW_CHILD); Sibling;
-             Sibling = GetWindow(Sibling, GW_HWNDNEXT))
-            if (const TControl* Other = ControlOf(Sibling);
-                Other && Sibling != Window && Other->Kind() == TControlKind::RadioButton)
-                SendMessageW(Sibling, BM_SETCHECK, BST_UNCHECKED, 0);
-    SendMessageW(Window, BM_SETCHECK, Checked ? BST_CHECKED : BST_UNCHECKED, 0);
+void TRadioButton::SetNativeChecked(bool Checked) {
+    SendMessageW(NativeWindow(*this), BM_SETCHECK, Checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 // As a click would: the button tells its parent it was clicked, and the handler runs at once.
@@ -544,10 +454,6 @@ void TButtonControl::Click() {
     if (IsWindowEnabled(Window))
         SendMessageW(GetParent(Window), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(Window), BN_CLICKED),
                      reinterpret_cast<LPARAM>(Window));
-}
-
-bool TButton::Default() const {
-    return *Native().Definition.Default;
 }
 
 } // namespace Platform

@@ -1,36 +1,14 @@
 #include "Native.h"
 
+#include "../ControlKinds.h"
+#include "../Layout.h"
+
 #include <algorithm>
 
 namespace Platform {
 namespace {
 
 constexpr wchar_t FormClass[] = L"Smekhoskop.Form";
-
-// Tab order goes by TabOrder within each parent, and into a panel where the panel stands.
-void AppendInTabOrder(const TForm& Form, const std::string& Parent, std::vector<HWND>& Order) {
-    std::vector<const TControl*> Children;
-    for (const auto& Control : Form.Controls())
-        if (const TControlDef& Definition = Control->Native().Definition;
-            *Definition.Parent == Parent && *Definition.TabOrder >= 0)
-            Children.push_back(Control.get());
-    std::ranges::stable_sort(Children, {},
-                             [](const TControl* C) { return *C->Native().Definition.TabOrder; });
-    for (const TControl* Child : Children) {
-        switch (Child->Kind()) {
-        case TControlKind::Panel:
-            AppendInTabOrder(Form, Child->Name(), Order);
-            break;
-        case TControlKind::RadioButton:
-        case TControlKind::BitBtn:
-        case TControlKind::Button:
-            Order.push_back(NativeWindow(*Child));
-            break;
-        default:
-            break;
-        }
-    }
-}
 
 bool Within(HWND Window, HWND Ancestor) {
     return Window && (Window == Ancestor || IsChild(Ancestor, Window));
@@ -44,20 +22,33 @@ SIZE FrameOf(const TForm& Form) {
         Native.Style, Native.ExStyle, Native.Dpi);
 }
 
-// Where a window of the size Frame stands centred on the area its position names: the
-// desktop is every monitor together, the screen the main one without the task bar.
-POINT CentredCorner(TPosition Position, SIZE Frame) {
+// The area a window's position names: every monitor's work area together for the desktop,
+// the main monitor's for the screen.
+RECT AvailableArea(TPosition Position) {
     RECT Area{};
-    if (Position == TPosition::DesktopCenter) {
-        Area.left = GetSystemMetrics(SM_XVIRTUALSCREEN);
-        Area.top = GetSystemMetrics(SM_YVIRTUALSCREEN);
-        Area.right = Area.left + GetSystemMetrics(SM_CXVIRTUALSCREEN);
-        Area.bottom = Area.top + GetSystemMetrics(SM_CYVIRTUALSCREEN);
-    } else {
+    if (Position == TPosition::DesktopCenter)
+        EnumDisplayMonitors(
+            nullptr, nullptr,
+            [](HMONITOR Monitor, HDC, RECT*, LPARAM Into) -> BOOL {
+                MONITORINFO Info{};
+                Info.cbSize = sizeof Info;
+                if (GetMonitorInfoW(Monitor, &Info))
+                    UnionRect(reinterpret_cast<RECT*>(Into), reinterpret_cast<RECT*>(Into),
+                              &Info.rcWork);
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&Area));
+    else
         SystemParametersInfoW(SPI_GETWORKAREA, 0, &Area, 0);
-    }
-    return {Area.left + (Area.right - Area.left - Frame.cx) / 2,
-            Area.top + (Area.bottom - Area.top - Frame.cy) / 2};
+    return Area;
+}
+
+// Where a window of the size Frame stands, centred on the area its position names.
+POINT CentredCorner(TPosition Position, SIZE Frame) {
+    const RECT Area = AvailableArea(Position);
+    const TRect Box = Centred({Frame.cx, Frame.cy}, {Area.left, Area.top, Area.right - Area.left,
+                                                     Area.bottom - Area.top});
+    return {Box.Left, Box.Top};
 }
 
 // Makes the controls of Parent in it, each over the ones defined before it: the window system
@@ -66,11 +57,10 @@ POINT CentredCorner(TPosition Position, SIZE Frame) {
 void MakeControls(const TForm& Form, const std::string& Parent, HWND ParentWindow) {
     const auto& Controls = Form.Controls();
     for (std::size_t Index = Controls.size(); Index-- > 0;)
-        if (*Controls[Index]->Native().Definition.Parent == Parent)
+        if (*Controls[Index]->Definition().Parent == Parent)
             MakeNativeControl(*Controls[Index], ParentWindow, int(Index) + 1, Form.Native().Dpi);
     for (const auto& Control : Controls)
-        if (Control->Kind() == TControlKind::Panel &&
-            *Control->Native().Definition.Parent == Parent)
+        if (Control->Kind() == TControlKind::Panel && *Control->Definition().Parent == Parent)
             MakeControls(Form, Control->Name(), Control->Native().Window);
 }
 
@@ -138,7 +128,7 @@ LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LPara
         return DefWindowProcW(Window, Message, WParam, LParam);
     // The close box, Alt+F4 and the system menu's Close.
     case WM_CLOSE:
-        Native.OnCloseBox();
+        Form->CloseBoxPressed();
         return 0;
     // A window keeps its size even where it is larger than the screen, as it can be at a high
     // dpi on a small one.
@@ -152,26 +142,26 @@ LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LPara
     case WM_DPICHANGED:
         ChangeDpi(*Form, HIWORD(WParam), *reinterpret_cast<const RECT*>(LParam));
         return 0;
-    // The focus goes back to where it was when the window was last left, or to the first
-    // control that takes it.
+    // The focus goes back to where it was when the window was last left, or where it goes
+    // when the window appears.
     case WM_ACTIVATE:
         if (LOWORD(WParam) == WA_INACTIVE) {
             if (HWND Focus = GetFocus(); Within(Focus, Window))
                 Native.LastFocus = Focus;
         } else if (!HIWORD(WParam)) {
-            HWND Focus = Native.LastFocus       ? Native.LastFocus
-                         : Native.ActiveControl ? NativeWindow(*Native.ActiveControl)
-                                                : nullptr;
-            if (!Focus || !IsWindowVisible(Focus))
-                Focus = Native.TabOrder.empty() ? Window : Native.TabOrder.front();
+            HWND Focus = Native.LastFocus;
+            if (!Focus || !IsWindowVisible(Focus)) {
+                const TControl* First = Form->FirstFocus();
+                Focus = First ? NativeWindow(*First) : Window;
+            }
             SetFocus(Focus);
         }
         return 0;
     case WM_KEYDOWN:
         if (WParam == VK_RETURN)
-            PressDefaultButton(*Form);
+            Form->PressEnter(nullptr);
         else if (WParam == VK_TAB)
-            MoveFocus(*Form, Window, GetKeyState(VK_SHIFT) < 0 ? -1 : 1);
+            MoveFocus(*Form, nullptr, GetKeyState(VK_SHIFT) < 0 ? -1 : 1);
         return 0;
     default:
         return DefWindowProcW(Window, Message, WParam, LParam);
@@ -197,7 +187,7 @@ HWND NativeWindow(const TForm& Form) {
     // again.
     Native.Dpi = DpiOf(ApplicationWindow());
     Native.Frame = FrameOf(Form);
-    POINT Corner = CentredCorner(Native.Position, Native.Frame);
+    POINT Corner = CentredCorner(Form.Position(), Native.Frame);
     // Every window belongs to the application window, the one the task bar shows.
     Native.Window =
         CreateWindowExW(Native.ExStyle, FormClass, Native.Caption.c_str(), Native.Style, Corner.x,
@@ -213,13 +203,12 @@ HWND NativeWindow(const TForm& Form) {
                                               Client.bottom != Scaled(Native.ClientSize.cy, Dpi)) {
         Native.Dpi = Dpi;
         SizeWindow(Form);
-        Corner = CentredCorner(Native.Position, Native.Frame);
+        Corner = CentredCorner(Form.Position(), Native.Frame);
         SetWindowPos(Native.Window, nullptr, Corner.x, Corner.y, 0, 0,
                      SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
     }
 
     MakeControls(Form, {}, Native.Window);
-    AppendInTabOrder(Form, {}, Native.TabOrder);
     // As in any dialog: no focus rectangle until the keyboard is used.
     SendMessageW(Native.Window, WM_CHANGEUISTATE,
                  MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
@@ -243,42 +232,20 @@ TForm::~TForm() {
     }
 }
 
-void TForm::Load(const TFormDef& Definition) {
-    const TFormDef Form = Resolve(Definition);
-    FClassName = Form.ClassName;
-    // Instances are named after their class: TForm3 is Form3, TAboutBox is AboutBox.
-    SetName(FClassName.substr(FClassName.starts_with('T') ? 1 : 0));
-
+void TForm::LoadNative(const TFormDef& Form) {
     // A tool window: a thin caption with only the close box, and a fixed size.
-    const bool ToolWindow = *Form.BorderStyle == TBorderStyle::ToolWindow;
-    FNative->Style = WS_CLIPCHILDREN |
-                     (ToolWindow ? WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU : WS_OVERLAPPEDWINDOW);
-    FNative->ExStyle = ToolWindow ? WS_EX_TOOLWINDOW : 0;
+    FNative->Style = WS_CLIPCHILDREN | WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+    FNative->ExStyle = WS_EX_TOOLWINDOW;
     if (!FormClassAtom())
         throw EPlatformError("cannot create windows on this desktop");
     FNative->Caption = Wide(*Form.Caption);
     FNative->ClientSize = {*Form.ClientWidth, *Form.ClientHeight};
     FNative->Brush = BrushFor(*Form.Color);
-    FNative->Position = *Form.Position;
-
     for (const TControlDef& Control : Form.Controls) {
-        FControls.push_back(CreateControl(Control, *this));
-        if (*Control.Default)
-            FNative->DefaultButton = static_cast<TButtonControl*>(FControls.back().get());
+        TControl* Parent = Control.Parent->empty() ? nullptr : FindControl(*Control.Parent);
+        FControls.push_back(
+            MakeControl(Control, *this, Parent, std::make_unique<TControl::TNative>()));
     }
-    for (const TControlDef& Control : Form.Controls)
-        if (TNotifyEvent OnClick = Handler(Control.OnClick)) {
-            TControl& Clicked = *FindControl(Control.Name);
-            if (Clicked.Kind() == TControlKind::Panel || Clicked.Kind() == TControlKind::Label ||
-                Clicked.Kind() == TControlKind::StaticText || Clicked.Kind() == TControlKind::Image)
-                throw EDefinitionError(Control.Name + " cannot be clicked");
-            Clicked.Native().OnClick = std::move(OnClick);
-        }
-
-    FNative->ActiveControl = ActiveControl(Form);
-    FNative->OnShow = Handler(Form.OnShow);
-    FNative->OnCloseBox = CloseBoxHandler(Form);
-    BindControls();
 }
 
 std::string TForm::Caption() const {
@@ -304,12 +271,11 @@ TRect TForm::BoundsRect() const {
 void TForm::Show() {
     const HWND Window = NativeWindow(*this);
     if (!IsWindowVisible(Window)) {
-        if (FNative->OnShow)
-            FNative->OnShow(*this);
+        if (FOnShow)
+            FOnShow(*this);
         if (HWND Owner = ApplicationWindow(); !IsWindowVisible(Owner))
             ShowWindow(Owner, SW_SHOWNOACTIVATE);
-        FNative->LastFocus =
-            FNative->ActiveControl ? NativeWindow(*FNative->ActiveControl) : nullptr;
+        FNative->LastFocus = nullptr;
         ShowWindow(Window, SW_SHOW);
         PrepareWindowsSoon();
     } else {
@@ -321,12 +287,6 @@ void TForm::Show() {
 
 void TForm::Hide() {
     ShowWindow(NativeWindow(*this), SW_HIDE);
-}
-
-void PressDefaultButton(TForm& Form) {
-    if (TButtonControl* Button = Form.Native().DefaultButton;
-        Button && IsWindowVisible(NativeWindow(*Button)))
-        Button->Click();
 }
 
 } // namespace Platform

@@ -60,7 +60,7 @@ SIZE FrameSize(SIZE Client, DWORD Style, DWORD ExStyle, int Dpi);
 // A picture built into the program, decoded once and shared by every control showing it.
 struct TPicture {
     HBITMAP Bitmap = nullptr; // a JPEG, as a 32-bit top-down DIB section
-    HICON Icon = nullptr;     // an icon file, at the size of its largest image
+    HICON Icon = nullptr;     // an icon file's largest image, with its clear pixels
     int Width = 0;            // its own size, shown as it is at 96 dpi
     int Height = 0;
     TPicture() = default;
@@ -76,39 +76,29 @@ private:
 };
 
 struct TControl::TNative {
-    TForm* Form = nullptr; // the window it is on
     // Its own window, owned by its parent window and made with its window's controls; none for
     // a label or picture, which the window it lies in draws.
     HWND Window = nullptr;
-    HWND Parent = nullptr;  // the window or panel it lies in
-    RECT Box{};             // where, at its window's dpi
-    bool Visible = true;    // of a label or picture
-    TControlDef Definition; // resolved: every setting filled in
+    HWND Parent = nullptr; // the window or panel it lies in
+    RECT Box{};            // where, at its window's dpi
+    bool Visible = true;   // of a label or picture
     HFONT Font = nullptr;
     const TPicture* Picture = nullptr; // decoded when first needed
-    TNotifyEvent OnClick;
     // The standard control's own procedure, under ours, for the controls that have ours.
     WNDPROC StandardProc = nullptr;
 };
 
 struct TForm::TNative {
-    HWND Window = nullptr; // made with its controls when first needed
+    HWND Window = nullptr; // made with its controls when first needed, where it is placed
     std::wstring Caption;
     DWORD Style = 0;
     DWORD ExStyle = 0;
     HBRUSH Brush = nullptr;
-    TNotifyEvent OnShow;
-    std::function<void()> OnCloseBox;
-    const TControl* ActiveControl = nullptr;
-    TButtonControl* DefaultButton = nullptr;
-    // The controls that take the focus, in the window's tab order.
-    std::vector<HWND> TabOrder;
     SIZE ClientSize{}; // at 96 dpi
     SIZE Frame{};      // the window's size at its dpi
     int Dpi = 96;      // of the screen it is on
     // Where the focus was when the window last lost it, to give it back on return.
     HWND LastFocus = nullptr;
-    TPosition Position = TPosition::DesktopCenter; // placed there when made
 };
 
 struct TApplication::TNative {
@@ -154,11 +144,8 @@ HDC MeasuringContext();
 HBRUSH BrushFor(TColor Color);
 // The brush a control's background is painted with: its panel's colour or its window's.
 HBRUSH BackgroundOf(HWND Parent);
-// A picture built into the program; an empty one, after a warning on stderr, when it cannot
-// be decoded.
+// A picture built into the program, read once; an empty one when it cannot be read.
 const TPicture& LoadPicture(std::string_view Name);
-// The bytes of a resource built into the program; empty when there is none.
-std::span<const std::uint8_t> ResourceBytes(std::string_view Name);
 
 // The picture a control shows, decoded when first needed; null when it shows none.
 const TPicture* PictureOf(const TControl& Control);
@@ -169,8 +156,6 @@ void PlaceControl(const TControl& Control, int Dpi);
 // The dpi of the window Control is on.
 int DpiOfControl(const TControl& Control);
 
-// The control without its window, which MakeNativeControl makes in Parent.
-std::unique_ptr<TControl> CreateControl(const TControlDef& Definition, TForm& Form);
 void MakeNativeControl(const TControl& Control, HWND Parent, int Id, int Dpi);
 // The messages a window or panel gets from its controls: clicks, drawing, colours.
 bool ControlMessage(HWND Parent, UINT Message, WPARAM WParam, LPARAM LParam, LRESULT& Result);
@@ -179,8 +164,7 @@ bool ControlMessage(HWND Parent, UINT Message, WPARAM WParam, LPARAM LParam, LRE
 // role of a control we draw ourselves, and the labels and pictures drawn on a window or panel.
 bool AccessibleObject(HWND Window, WPARAM WParam, LPARAM LParam, LRESULT& Result);
 
-// Keyboard moves within a window.
-void MoveFocus(TForm& Form, HWND From, int Step);
-void PressDefaultButton(TForm& Form);
+// Tab or Shift+Tab from From, or from the window itself when From is null.
+void MoveFocus(const TForm& Form, const TControl* From, int Step);
 
 } // namespace Platform

@@ -1,0 +1,72 @@
+#include "Layout.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <utility>
+
+namespace Platform {
+
+TSize FitLabel(const TControlDef& Definition, TSize Box, const TMeasure& Measure) {
+    const bool Text =
+        *Definition.Kind == TControlKind::Label || *Definition.Kind == TControlKind::StaticText;
+    if (!Text || !*Definition.AutoSize)
+        return Box;
+    if (*Definition.WordWrap)
+        return {Box.Width, Measure(Box.Width).Height};
+    return Measure(-1);
+}
+
+TSize FitPicture(const TControlDef& Definition, TSize Box, TSize Picture) {
+    const bool HasPicture = Picture.Width > 0 && Picture.Height > 0;
+    return *Definition.AutoSize && HasPicture ? Picture : Box;
+}
+
+TRect PictureRect(TPictureLayout Layout, TSize Box, TSize Picture) {
+    switch (Layout) {
+    case TPictureLayout::TopLeft:
+        break;
+    case TPictureLayout::Center:
+        return {(Box.Width - Picture.Width) / 2, (Box.Height - Picture.Height) / 2, Picture.Width,
+                Picture.Height};
+    case TPictureLayout::Proportional:
+        if (Picture.Width > Box.Width || Picture.Height > Box.Height) {
+            // The side that fits exactly keeps the box's length; the other is cut down to the
+            // whole pixel.
+            if (std::int64_t(Box.Width) * Picture.Height <=
+                std::int64_t(Box.Height) * Picture.Width)
+                return {0, 0, Box.Width,
+                        std::max(1, int(std::int64_t(Picture.Height) * Box.Width / Picture.Width))};
+            return {0, 0,
+                    std::max(1, int(std::int64_t(Picture.Width) * Box.Height / Picture.Height)),
+                    Box.Height};
+        }
+        break;
+    }
+    return {0, 0, Picture.Width, Picture.Height};
+}
+
+TRect Centred(TSize Frame, TRect Area) {
+    return {Area.Left + (Area.Width - Frame.Width) / 2, Area.Top + (Area.Height - Frame.Height) / 2,
+            Frame.Width, Frame.Height};
+}
+
+std::string AccessibleName(std::string_view Caption) {
+    const auto First = Caption.find_first_not_of(' ');
+    if (First == std::string_view::npos)
+        return {};
+    return std::string(Caption.substr(First, Caption.find_last_not_of(' ') - First + 1));
+}
+
+std::string_view StandInFont(std::string_view Name) {
+    static constexpr std::pair<std::string_view, std::string_view> StandIns[] = {
+        {"MS Sans Serif", "Liberation Sans"},
+        {"Arial", "Liberation Sans"},
+        {"Times New Roman", "Liberation Serif"},
+    };
+    for (const auto& [Font, StandIn] : StandIns)
+        if (Font == Name)
+            return StandIn;
+    return {};
+}
+
+} // namespace Platform
