@@ -94,6 +94,8 @@ TEST_F(Flow, NextWithNothingChosenRemindsAndChangesNothing) {
             }
         });
         Button(*Form3, "BitBtn3").Click();
+        // Where the box does not hold the handler up, it is answered from the event loop.
+        App.ProcessMessages();
         EXPECT_FALSE(App.ActiveMessageBox());
         EXPECT_THAT(VisibleForms(App), ElementsAre(Form3));
         EXPECT_EQ(Score, 3);
@@ -170,23 +172,32 @@ TEST_F(Flow, AboutClosesWithOkAndWithTheLinkAndOpensUnchanged) {
 // Exit from the window the quiz stands at after Steps accepted answers.
 class Exit : public Flow, public testing::WithParamInterface<int> {};
 
-TEST_P(Exit, EndsTheProgramWithStatusZero) {
-    std::optional<bool> ExitVisible;
-    App.Queue([&] {
-        const std::vector<TForm1*> Windows = QuizWindows();
-        for (int Step = 0; Step < GetParam(); ++Step)
-            Answer(*Windows[Step], 2);
-        Button(*AboutBox, "OKButton"); // the about window exists but stays hidden
-        TForm1& Current = *Windows[GetParam()];
-        ExitVisible = Current.FindControl("BitBtn2")->Showing();
-        Button(Current, "BitBtn2").Click();
-    });
-    EXPECT_EQ(App.Run(), 0);
-    EXPECT_EQ(ExitVisible, true);
+TEST_P(Exit, EndsTheProgram) {
+    App.ShowMainForm();
+    const std::vector<TForm1*> Windows = QuizWindows();
+    for (int Step = 0; Step < GetParam(); ++Step)
+        Answer(*Windows[Step], 2);
+    TForm1& Current = *Windows[GetParam()];
+    EXPECT_TRUE(Current.FindControl("BitBtn2")->Showing());
+    Button(Current, "BitBtn2").Click();
     EXPECT_TRUE(App.Terminated());
     EXPECT_TRUE(VisibleForms(App).empty());
 }
 
 INSTANTIATE_TEST_SUITE_P(FromQuestion1MiddleAndResult, Exit, testing::Values(0, 4, 9));
+
+// Where the program runs its own event loop, Run returns once Exit has ended the program;
+// where the host runs it, Run returns at once and the program goes on with the host's events.
+TEST_F(Flow, RunShowsTheMainWindowAndEndsWithStatusZero) {
+    std::optional<bool> MainShown;
+    App.Queue([&] {
+        MainShown = Form1->Visible();
+        Button(*Form1, "BitBtn2").Click();
+    });
+    EXPECT_EQ(App.Run(), 0);
+    App.ProcessMessages();
+    EXPECT_EQ(MainShown, true);
+    EXPECT_TRUE(App.Terminated());
+}
 
 } // namespace
