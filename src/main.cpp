@@ -1,14 +1,15 @@
 #include "Smekhoskop.h"
 
 #include <cstdio>
+#include <memory>
 
 int main() {
-    Platform::TApplication Application;
+    auto Application = std::make_unique<Platform::TApplication>();
     try {
-        StartUp(Application);
+        StartUp(*Application);
     } catch (const Platform::EPlatformError& Error) {
         std::fprintf(stderr, "smekhoskop: %s\n", Error.what());
         return 1;
     }
-    return Application.Run();
+    return Platform::TApplication::RunProgram(std::move(Application));
 }
