@@ -68,6 +68,7 @@ const TShared& Shared() {
     return Objects;
 }
 
+constexpr int FirstAnswer = 20;
 constexpr int AnswersPanel = 1, QuestionPanel = 2, NextPanel = 3, ExitPanel = 4, AboutPanel = 5;
 
 // A label: its text drawn in its box on the panel it lies in, on the panel's colour.
@@ -212,7 +213,7 @@ LRESULT CALLBACK QuestionProc(HWND Window, UINT Message, WPARAM WParam, LPARAM L
         return TRUE;
     case WM_ACTIVATE:
         if (LOWORD(WParam) != WA_INACTIVE && !HIWORD(WParam))
-            SetFocus(GetWindow(GetDlgItem(Window, AnswersPanel), GW_CHILD));
+            SetFocus(GetDlgItem(GetDlgItem(Window, AnswersPanel), FirstAnswer));
         return 0;
     default:
         return DefWindowProcW(Window, Message, WParam, LParam);
@@ -267,15 +268,16 @@ HWND CreateQuestionWindow(const std::wstring& Caption) {
     const HWND Answers = Panel({248, 104, 617, 385}, Window, AnswersPanel);
     Panel({16, 400, 233, 441}, Window, ExitPanel);
 
+    // In their tab order; the first has the focus when the window becomes active.
     const std::array<std::pair<RECT, const wchar_t*>, 4> AnswerDefs{
-        {{{24, 232, 345, 249}, L"Ни один из ответов не походит"},
-         {{24, 165, 313, 182}, L"Чтобы лучше видеть грибы"},
+        {{{24, 32, 329, 49}, L"Чтобы было интереснее"},
          {{24, 98, 297, 115}, L"Потому что боится змей"},
-         {{24, 32, 329, 49}, L"Чтобы было интереснее"}}};
-    for (std::size_t Index = 0; Index < AnswerDefs.size(); ++Index) {
+         {{24, 165, 313, 182}, L"Чтобы лучше видеть грибы"},
+         {{24, 232, 345, 249}, L"Ни один из ответов не походит"}}};
+    for (std::size_t Index = AnswerDefs.size(); Index-- > 0;) {
         const HWND Answer = Child(0, L"BUTTON", AnswerDefs[Index].second,
                                   WS_TABSTOP | BS_AUTORADIOBUTTON | BS_MULTILINE | BS_VCENTER,
-                                  AnswerDefs[Index].first, Answers, int(20 + Index));
+                                  AnswerDefs[Index].first, Answers, FirstAnswer + int(Index));
         // The desktop's visual style would draw the text in its own colour.
         SetWindowTheme(Answer, L"", L"");
         SendMessageW(Answer, WM_SETFONT, reinterpret_cast<WPARAM>(Shared().QuizFont), FALSE);
