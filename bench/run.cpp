@@ -274,18 +274,23 @@ int main(int ArgumentCount, char** Arguments) {
     for (int Index = 0; Index < ResultRuns; ++Index)
         ResultPeak.push_back(RunToPaint(BENCH_PROGRAM, {"result"}).PeakMiB);
 
-    // The steps in rounds, alternating which goes first, for the same reason.
-    const int StepRounds = std::min(StepRuns, 5);
-    std::vector<double> BaselineSteps, ProgramSteps;
+    // The steps in short rounds, alternating which goes first, and each round's median against
+    // the baseline's next to it in time, as for start-up: the machine's pace drifts by a third
+    // over a few seconds.
+    const int RunsPerRound = std::min(StepRuns, 4);
+    const int StepRounds = StepRuns / RunsPerRound;
+    std::vector<double> BaselineSteps, ProgramSteps, StepRatios;
     for (int Round = 0; Round < StepRounds; ++Round) {
-        const int RoundRuns = StepRuns / StepRounds + (Round < StepRuns % StepRounds ? 1 : 0);
+        std::vector<double> Baseline, Program;
         for (int Turn = 0; Turn < 2; ++Turn) {
-            const bool Baseline = (Round + Turn) % 2 == 0;
-            std::vector<double>& Into = Baseline ? BaselineSteps : ProgramSteps;
-            const std::vector<double> Times =
-                StepTimes(Baseline ? BENCH_STEP_BASELINE : BENCH_PROGRAM, RoundRuns);
-            Into.insert(Into.end(), Times.begin(), Times.end());
+            if ((Round + Turn) % 2 == 0)
+                Baseline = StepTimes(BENCH_STEP_BASELINE, RunsPerRound);
+            else
+                Program = StepTimes(BENCH_PROGRAM, RunsPerRound);
         }
+        StepRatios.push_back(Median(Program) / Median(Baseline));
+        BaselineSteps.insert(BaselineSteps.end(), Baseline.begin(), Baseline.end());
+        ProgramSteps.insert(ProgramSteps.end(), Program.begin(), Program.end());
     }
 
 #ifndef _WIN32
@@ -300,7 +305,7 @@ int main(int ArgumentCount, char** Arguments) {
         StartRatios.push_back(ProgramStart[Index] / BaselineStart[Index]);
     const double StartRatio = Median(StartRatios);
     const double Step = Median(ProgramSteps);
-    const double StepRatio = Step / Median(BaselineSteps);
+    const double StepRatio = Median(StepRatios);
     const double ExtraMiB = Median(ResultPeak) - Median(BaselinePeak);
     const bool StartMet = StartRatio <= MostStartRatio;
 
@@ -326,14 +331,18 @@ int main(int ArgumentCount, char** Arguments) {
     if (MostExtraMiB >= 0)
         std::printf("   <= +%g MiB   %s", MostExtraMiB, Verdict(ExtraMiB <= MostExtraMiB));
     std::printf("\n");
-    std::printf("\nquartiles: start-up ratio %.2f / %.2f / %.2f of the pairs; step %.3f / %.3f / "
-                "%.3f ms, the baseline's %.3f / %.3f / %.3f ms\n",
+    std::printf("\nquartiles: start-up ratio %.2f / %.2f / %.2f of the pairs; step ratio %.2f / "
+                "%.2f / %.2f of the rounds; step %.3f / %.3f / %.3f ms, the baseline's %.3f / "
+                "%.3f / %.3f ms\n",
                 Quantile(StartRatios, 0.25), StartRatio, Quantile(StartRatios, 0.75),
+                Quantile(StepRatios, 0.25), StepRatio, Quantile(StepRatios, 0.75),
                 Quantile(ProgramSteps, 0.25), Step, Quantile(ProgramSteps, 0.75),
                 Quantile(BaselineSteps, 0.25), Median(BaselineSteps),
                 Quantile(BaselineSteps, 0.75));
     std::printf("%d start-ups of each, interleaved; %d walks to the result window; %zu steps "
-                "of the program, %zu of the baseline, in %d rounds each, interleaved\n",
-                Runs, ResultRuns, ProgramSteps.size(), BaselineSteps.size(), StepRounds);
+                "of the program and %zu of the baseline in %d rounds of %d walks through the quiz, "
+                "interleaved\n",
+                Runs, ResultRuns, ProgramSteps.size(), BaselineSteps.size(), StepRounds,
+                RunsPerRound);
     return 0;
 }
