@@ -21,6 +21,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <utility>
 
 namespace {
 
@@ -38,7 +39,12 @@ constexpr COLORREF Navy = RGB(0, 0, 128);
 constexpr COLORREF Blue = RGB(0, 0, 255);
 constexpr COLORREF Red = RGB(255, 0, 0);
 
-HFONT Font(int Height, const wchar_t* Face) {
+// Where the picture lies on the window.
+constexpr RECT PictureBox{48, 8, 185, 225};
+constexpr int PictureWidth = PictureBox.right - PictureBox.left;
+constexpr int PictureHeight = PictureBox.bottom - PictureBox.top;
+
+HFONT BoldFont(int Height, const wchar_t* Face) {
     return CreateFontW(-Height, 0, 0, 0, FW_BOLD, FALSE, FALSE, FALSE, RUSSIAN_CHARSET,
                        OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS, DEFAULT_QUALITY,
                        DEFAULT_PITCH | FF_DONTCARE, Face);
@@ -46,19 +52,20 @@ HFONT Font(int Height, const wchar_t* Face) {
 
 // What every window shares, made once.
 struct TShared {
-    HFONT QuizFont = Font(13, L"MS Sans Serif");
-    HFONT TitleFont = Font(16, L"Arial");
+    HFONT QuizFont = BoldFont(13, L"MS Sans Serif");
+    HFONT TitleFont = BoldFont(16, L"Arial");
     HBRUSH WindowBrush = CreateSolidBrush(WindowColour);
     HBRUSH SkyBlueBrush = CreateSolidBrush(SkyBlue);
     HBRUSH CaptionBrush = CreateSolidBrush(CaptionBlue);
-    HBITMAP Picture = nullptr; // the picture's box, as a 32-bit DIB section
+    HBITMAP Picture = nullptr; // as the program holds a decoded picture: a 32-bit DIB section
     TShared() {
         BITMAPINFO Info{};
-        Info.bmiHeader = {sizeof Info.bmiHeader, 137, -217, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+        Info.bmiHeader = {
+            sizeof Info.bmiHeader, PictureWidth, -PictureHeight, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
         void* Pixels = nullptr;
         Picture = CreateDIBSection(nullptr, &Info, DIB_RGB_COLORS, &Pixels, nullptr, 0);
         auto* Pixel = static_cast<std::uint32_t*>(Pixels);
-        for (int Index = 0; Index < 137 * 217; ++Index)
+        for (int Index = 0; Index < PictureWidth * PictureHeight; ++Index)
             Pixel[Index] = std::uint32_t(Index) * 2654435761u; // not one colour
     }
 };
@@ -101,6 +108,7 @@ constexpr std::array<TLabel, 3> Labels{
       Blue,
       DT_NOPREFIX | DT_EXPANDTABS}}};
 
+// The buttons the window draws, in the order they are made.
 struct TButtonDef {
     int Id;
     RECT Box;
@@ -139,11 +147,10 @@ void DrawLabel(const TLabel& Label, HDC Target, HBRUSH Background) {
 }
 
 void DrawPicture(HDC Target) {
-    const RECT Box{48, 8, 185, 225};
-    FillRect(Target, &Box, Shared().WindowBrush);
+    FillRect(Target, &PictureBox, Shared().WindowBrush);
     HDC Source = CreateCompatibleDC(Target);
     const HGDIOBJ Previous = SelectObject(Source, Shared().Picture);
-    BitBlt(Target, Box.left, Box.top, Box.right - Box.left, Box.bottom - Box.top, Source, 0, 0,
+    BitBlt(Target, PictureBox.left, PictureBox.top, PictureWidth, PictureHeight, Source, 0, 0,
            SRCCOPY);
     SelectObject(Source, Previous);
     DeleteDC(Source);
