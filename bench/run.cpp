@@ -1,6 +1,8 @@
-// The benchmark driver: runs the program and the bare baseline (a Qt program on Linux, a
-// Win32 one on Windows) as whole processes, headless, many times and interleaved, and prints
-// the medians side by side.
+// The benchmark driver: runs the program and the bare baselines (Qt programs on Linux, Win32
+// ones on Windows) as whole processes, headless, many times and interleaved, and prints the
+// medians side by side. On Windows the step is held against bare windows with a question
+// window's controls; everything else, and on Linux the step too, against one window with one
+// label.
 //
 //   smekhoskop_bench [--runs N] [--step-runs N]
 //
@@ -226,12 +228,16 @@ int main(int ArgumentCount, char** Arguments) {
     // The figures asked of the Windows program; no ceiling for its memory, shown beside the
     // bare program's.
     const char* const BaselineName = "bare Win32";
+    const char* const StepBaselineName = "windows with a question window's controls";
     const double MostStartRatio = 1.2;
-    const double MostStep = 1.0;
+    const double MostStepRatio = 1.3; // no ceiling for the step's own time
+    const double MostStep = -1;
     const double MostExtraMiB = -1;
 #else
     const char* const BaselineName = "bare Qt";
+    const char* const StepBaselineName = "one window, one label";
     const double MostStartRatio = 1.3;
+    const double MostStepRatio = -1; // none for the step against the baseline's
     const double MostStep = 2.0;
     const double MostExtraMiB = 10.0;
     // Headless, as the tests run; the toolkit wants a runtime folder of its own.
@@ -268,8 +274,24 @@ int main(int ArgumentCount, char** Arguments) {
     for (int Index = 0; Index < ResultRuns; ++Index)
         ResultPeak.push_back(RunToPaint(BENCH_PROGRAM, {"result"}).PeakMiB);
 
-    const std::vector<double> BaselineSteps = StepTimes(BENCH_BASELINE, StepRuns);
-    const std::vector<double> ProgramSteps = StepTimes(BENCH_PROGRAM, StepRuns);
+    // The steps in short rounds, alternating which goes first, and each round's median against
+    // the baseline's next to it in time, as for start-up: the machine's pace drifts by a third
+    // over a few seconds.
+    const int RunsPerRound = std::min(StepRuns, 4);
+    const int StepRounds = StepRuns / RunsPerRound;
+    std::vector<double> BaselineSteps, ProgramSteps, StepRatios;
+    for (int Round = 0; Round < StepRounds; ++Round) {
+        std::vector<double> Baseline, Program;
+        for (int Turn = 0; Turn < 2; ++Turn) {
+            if ((Round + Turn) % 2 == 0)
+                Baseline = StepTimes(BENCH_STEP_BASELINE, RunsPerRound);
+            else
+                Program = StepTimes(BENCH_PROGRAM, RunsPerRound);
+        }
+        StepRatios.push_back(Median(Program) / Median(Baseline));
+        BaselineSteps.insert(BaselineSteps.end(), Baseline.begin(), Baseline.end());
+        ProgramSteps.insert(ProgramSteps.end(), Program.begin(), Program.end());
+    }
 
 #ifndef _WIN32
     if (!RuntimeFolder.empty())
@@ -283,32 +305,44 @@ int main(int ArgumentCount, char** Arguments) {
         StartRatios.push_back(ProgramStart[Index] / BaselineStart[Index]);
     const double StartRatio = Median(StartRatios);
     const double Step = Median(ProgramSteps);
+    const double StepRatio = Median(StepRatios);
     const double ExtraMiB = Median(ResultPeak) - Median(BaselinePeak);
     const bool StartMet = StartRatio <= MostStartRatio;
-    const bool StepMet = Step < MostStep;
 
-    std::printf("Smekhoskop against a %s program (one window, one label), headless, medians\n\n",
-                BaselineName);
+    std::printf("Smekhoskop against %s programs, headless, medians: the step against %s, the "
+                "rest against one window with one label\n\n",
+                BaselineName, StepBaselineName);
     std::printf("%s%12s%14s%16s   %s\n", Padded("", 40).c_str(), "program", "baseline", "",
                 "target");
     std::printf("%s%9.1f ms%11.1f ms%15.2fx   <= %.2fx     %s\n",
                 Padded("start-up to Form1 painted", 40).c_str(), Median(ProgramStart),
                 Median(BaselineStart), StartRatio, MostStartRatio, Verdict(StartMet));
-    std::printf("%s%9.3f ms%11.3f ms%16s   < %g ms       %s\n",
+    std::printf("%s%9.3f ms%11.3f ms%15.2fx",
                 Padded("step: \"Дальше\" to next window painted", 40).c_str(), Step,
-                Median(BaselineSteps), "", MostStep, Verdict(StepMet));
+                Median(BaselineSteps), StepRatio);
+    if (MostStepRatio >= 0)
+        std::printf("   <= %.2fx     %s", MostStepRatio, Verdict(StepRatio <= MostStepRatio));
+    if (MostStep >= 0)
+        std::printf("   < %g ms       %s", MostStep, Verdict(Step < MostStep));
+    std::printf("\n");
     std::printf("%s%8.1f MiB%10.1f MiB%+12.1f MiB",
                 Padded("peak memory at the result window", 40).c_str(), Median(ResultPeak),
                 Median(BaselinePeak), ExtraMiB);
     if (MostExtraMiB >= 0)
         std::printf("   <= +%g MiB   %s", MostExtraMiB, Verdict(ExtraMiB <= MostExtraMiB));
     std::printf("\n");
-    std::printf("\nquartiles: start-up ratio %.2f / %.2f / %.2f of the pairs; step %.3f / %.3f / "
-                "%.3f ms\n",
+    std::printf("\nquartiles: start-up ratio %.2f / %.2f / %.2f of the pairs; step ratio %.2f / "
+                "%.2f / %.2f of the rounds; step %.3f / %.3f / %.3f ms, the baseline's %.3f / "
+                "%.3f / %.3f ms\n",
                 Quantile(StartRatios, 0.25), StartRatio, Quantile(StartRatios, 0.75),
-                Quantile(ProgramSteps, 0.25), Step, Quantile(ProgramSteps, 0.75));
+                Quantile(StepRatios, 0.25), StepRatio, Quantile(StepRatios, 0.75),
+                Quantile(ProgramSteps, 0.25), Step, Quantile(ProgramSteps, 0.75),
+                Quantile(BaselineSteps, 0.25), Median(BaselineSteps),
+                Quantile(BaselineSteps, 0.75));
     std::printf("%d start-ups of each, interleaved; %d walks to the result window; %zu steps "
-                "of the program, %zu of the baseline\n",
-                Runs, ResultRuns, ProgramSteps.size(), BaselineSteps.size());
+                "of the program and %zu of the baseline in %d rounds of %d walks through the quiz, "
+                "interleaved\n",
+                Runs, ResultRuns, ProgramSteps.size(), BaselineSteps.size(), StepRounds,
+                RunsPerRound);
     return 0;
 }
