@@ -9,7 +9,6 @@ add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
 # The smallest code: all of it goes into the page.
 string(REPLACE "-O3" "-Oz" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
-string(REPLACE "-O3" "-Oz" CMAKE_C_FLAGS_RELEASE "${CMAKE_C_FLAGS_RELEASE}")
 
 # emcmake sets the emulator to node --experimental-wasm-threads, a flag that node 20 refuses:
 # every configure-time check that runs a program would fail. Plain node runs a single-file
@@ -18,8 +17,9 @@ find_program(SMEKHOSKOP_NODE NAMES node nodejs REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${SMEKHOSKOP_NODE} CACHE FILEPATH
     "Runs a program of the build at configure time" FORCE)
 # A node other than Debian's does not find the acorn module that Emscripten's optimiser loads
-# when it links at -O2 and above.
+# when it links at -O2 and above: libjpeg-turbo's build, run from here, and ours are told.
 if(EXISTS /usr/share/nodejs/acorn)
+    set(ENV{NODE_PATH} /usr/share/nodejs)
     foreach(Language C CXX)
         set(CMAKE_${Language}_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
     endforeach()
@@ -31,7 +31,7 @@ include(cmake/LibjpegTurbo.cmake)
 set(ENV{NODE_OPTIONS} --no-experimental-fetch)
 smekhoskop_libjpeg_turbo(WebAssembly -DWITH_SIMD=OFF
     -DCMAKE_CROSSCOMPILING_EMULATOR=${SMEKHOSKOP_NODE}
-    "-DCMAKE_C_FLAGS_RELEASE=${CMAKE_C_FLAGS_RELEASE}")
+    "-DCMAKE_C_FLAGS_RELEASE=-Oz -DNDEBUG")
 
 # The platform layer on the page's elements, once src/platform/web/ has its sources: until then
 # the build makes the tests of what the browser build shares with the others, and the page.
@@ -82,10 +82,15 @@ endfunction()
 # into one script that holds its WebAssembly.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_program(SMEKHOSKOP_PYFTSUBSET pyftsubset REQUIRED)
-set(SMEKHOSKOP_FONTS /usr/share/fonts/truetype/liberation2 CACHE PATH
-    "The Liberation 2 fonts (SIL Open Font License) that the page carries")
+set(SMEKHOSKOP_FONTS /usr/local/src/smekhoskop/fonts-liberation2 CACHE PATH
+    "Where scripts/install-deps --web unpacked the package of the Liberation 2 fonts")
+if(NOT EXISTS ${SMEKHOSKOP_FONTS}/usr/share/fonts/truetype/liberation2)
+    message(FATAL_ERROR "No Liberation 2 fonts in ${SMEKHOSKOP_FONTS}: run scripts/install-deps --web")
+endif()
 function(smekhoskop_page Target Output)
-    target_link_options(${Target} PRIVATE -sSINGLE_FILE=1)
+    # A page has no files, runs in no node and allocates little: the smaller runtime for each.
+    target_link_options(${Target} PRIVATE -sSINGLE_FILE=1 -sENVIRONMENT=web -sFILESYSTEM=0
+                        -sMALLOC=emmalloc)
     file(GLOB_RECURSE Texts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp
          ${PROJECT_SOURCE_DIR}/src/*.h)
     set(Shell ${PROJECT_SOURCE_DIR}/src/platform/web/page.html.in)
@@ -94,9 +99,10 @@ function(smekhoskop_page Target Output)
         COMMAND ${Python3_EXECUTABLE} ${Maker} --shell ${Shell}
                 --script $<TARGET_FILE:${Target}> --output ${Output}
                 --icon ${PROJECT_SOURCE_DIR}/assets/icons/smekhoskop-32.png
-                --fonts ${SMEKHOSKOP_FONTS} --pyftsubset ${SMEKHOSKOP_PYFTSUBSET}
+                --fonts ${SMEKHOSKOP_FONTS}/usr/share/fonts/truetype/liberation2
+                --pyftsubset ${SMEKHOSKOP_PYFTSUBSET}
                 --work ${CMAKE_CURRENT_BINARY_DIR}/${Target}_page
-                --licence /usr/share/doc/fonts-liberation2/copyright
+                --licence ${SMEKHOSKOP_FONTS}/usr/share/doc/fonts-liberation2/copyright
                 --texts ${Shell} ${Texts}
         DEPENDS ${Target} ${Shell} ${Maker} ${Texts}
         COMMENT "Putting ${Target} into the page ${Output}"

@@ -14,12 +14,12 @@ import pathlib
 import re
 import subprocess
 
-# (the family the windows name, its weight, the Liberation 2 face that stands in for it). The
-# two families drawn with the same face follow each other, so that the page's compression finds
-# the second copy of each face in the first.
+# (the family the windows name, its weight, the Liberation 2 face that stands in for it): the
+# faces the windows use; none of them sets Arial in its regular weight. The two families drawn
+# with the same face follow each other, so that the page's compression finds the second copy of
+# the face in the first.
 FACES = [
     ("MS Sans Serif", "normal", "LiberationSans-Regular.ttf"),
-    ("Arial", "normal", "LiberationSans-Regular.ttf"),
     ("MS Sans Serif", "bold", "LiberationSans-Bold.ttf"),
     ("Arial", "bold", "LiberationSans-Bold.ttf"),
     ("Times New Roman", "normal", "LiberationSerif-Regular.ttf"),

@@ -7,6 +7,7 @@
 #include <emscripten/val.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using emscripten::val;
@@ -48,12 +49,17 @@ int main() {
     Document.call<val>("getElementById", std::string("loading")).call<void>("remove");
     val Body = Document["body"];
     const std::string Sample = "Смехоскоп — «как есть», Ёё 0123: Дальше";
-    for (const char* Family : {"MS Sans Serif", "Arial", "Times New Roman"})
-        for (const char* Weight : {"normal", "bold"})
-            Body.call<void>("append",
-                            Element("p", std::string(Family) + ", " + Weight + ": " + Sample,
-                                    std::string("margin: 4px; font-size: 16px; font-family: \"") +
-                                        Family + "\"; font-weight: " + Weight));
+    // The faces the windows set their texts in.
+    const std::pair<const char*, const char*> Faces[] = {{"MS Sans Serif", "normal"},
+                                                         {"MS Sans Serif", "bold"},
+                                                         {"Arial", "bold"},
+                                                         {"Times New Roman", "normal"},
+                                                         {"Times New Roman", "bold"}};
+    for (const auto& [Family, Weight] : Faces)
+        Body.call<void>("append",
+                        Element("p", std::string(Family) + ", " + Weight + ": " + Sample,
+                                std::string("margin: 4px; font-size: 16px; font-family: \"") +
+                                    Family + "\"; font-weight: " + Weight));
     Body.call<void>("append", Element("button", "Дальше", "margin: 4px"));
     Body.call<void>("append", PictureCanvas("clown.jpg"));
 }
