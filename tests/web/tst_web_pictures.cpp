@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -28,6 +29,11 @@ struct TPicture {
     int Height;
     std::vector<TPixel> Pixels;
 };
+
+// Names the case in the test's name, for gtest_discover_tests.
+void PrintTo(const TPicture& Picture, std::ostream* Stream) {
+    *Stream << Picture.Name;
+}
 
 int Distance(std::uint32_t A, std::uint32_t B, int Shift) {
     return std::abs(int(A >> Shift & 0xFF) - int(B >> Shift & 0xFF));
