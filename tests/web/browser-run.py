@@ -141,6 +141,7 @@ def run(browser, page, deadline):
     target = browser.call("Target.createTarget", deadline, url="about:blank")["targetId"]
     session = browser.call("Target.attachToTarget", deadline, targetId=target,
                            flatten=True)["sessionId"]
+    browser.call("Inspector.enable", deadline, session)
     browser.call("Runtime.enable", deadline, session)
     browser.call("Runtime.addBinding", deadline, session, name=BINDING)
     browser.call("Page.enable", deadline, session)
@@ -161,7 +162,7 @@ def run(browser, page, deadline):
             text = details.get("exception", {}).get("description") or details.get("text")
             print(f"browser-run: uncaught JavaScript error: {text}", file=sys.stderr)
             return NOT_RUN
-        elif method in ("Inspector.targetCrashed", "Target.targetCrashed"):
+        elif method == "Inspector.targetCrashed":
             print("browser-run: the page crashed", file=sys.stderr)
             return NOT_RUN
     raise TimeoutError("the program")
