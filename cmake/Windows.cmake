@@ -2,30 +2,8 @@
 # mingw from Debian's source package (scripts/install-deps --windows fetches it), one static
 # program that needs no DLL beside the system's.
 
-set(SMEKHOSKOP_JPEG_SOURCES /usr/local/src/smekhoskop CACHE PATH
-    "Where scripts/install-deps --windows unpacked the libjpeg-turbo source package")
-set(JpegPrefix ${CMAKE_BINARY_DIR}/libjpeg-turbo)
-if(NOT EXISTS ${JpegPrefix}/lib/cmake/libjpeg-turbo)
-    file(GLOB JpegSource LIST_DIRECTORIES true ${SMEKHOSKOP_JPEG_SOURCES}/libjpeg-turbo-*/)
-    if(NOT JpegSource)
-        message(FATAL_ERROR "No libjpeg-turbo sources in ${SMEKHOSKOP_JPEG_SOURCES}: "
-                            "run scripts/install-deps --windows")
-    endif()
-    list(GET JpegSource 0 JpegSource)
-    message(STATUS "Building libjpeg-turbo for mingw from ${JpegSource}")
-    execute_process(
-        COMMAND ${CMAKE_COMMAND} -S ${JpegSource} -B ${CMAKE_BINARY_DIR}/libjpeg-turbo-build
-                -G ${CMAKE_GENERATOR} -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
-                -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=${JpegPrefix}
-                -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF -DREQUIRE_SIMD=ON
-        OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
-    execute_process(
-        COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR}/libjpeg-turbo-build
-                --target install --parallel
-        OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
-endif()
-set(libjpeg-turbo_DIR ${JpegPrefix}/lib/cmake/libjpeg-turbo)
-find_package(libjpeg-turbo CONFIG REQUIRED)
+include(cmake/LibjpegTurbo.cmake)
+smekhoskop_libjpeg_turbo(mingw -DREQUIRE_SIMD=ON)
 
 # The release program is stripped: it has to stay small.
 add_link_options(-static $<$<CONFIG:Release>:-s>)

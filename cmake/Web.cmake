@@ -1,0 +1,112 @@
+# The browser build (emcmake cmake -S . -B build-web): the program compiled to WebAssembly with
+# Emscripten and put into one self-contained page, libjpeg-turbo compiled here for it from
+# Debian's source package (scripts/install-deps --web fetches it), the tests run in headless
+# Chromium (tests/web/).
+
+# Emscripten's C++ has exceptions off unless asked for at compiling and at linking: a throw
+# would abort the program.
+add_compile_options(-fexceptions)
+add_link_options(-fexceptions)
+# The smallest code: all of it goes into the page.
+string(REPLACE "-O3" "-Oz" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+
+# emcmake sets the emulator to node --experimental-wasm-threads, a flag that node 20 refuses:
+# every configure-time check that runs a program would fail. Plain node runs a single-file
+# program as it is.
+find_program(SMEKHOSKOP_NODE NAMES node nodejs REQUIRED)
+set(CMAKE_CROSSCOMPILING_EMULATOR ${SMEKHOSKOP_NODE} CACHE FILEPATH
+    "Runs a program of the build at configure time" FORCE)
+# A node other than Debian's does not find the acorn module that Emscripten's optimiser loads
+# when it links at -O2 and above: libjpeg-turbo's build, run from here, and ours are told.
+if(EXISTS /usr/share/nodejs/acorn)
+    set(ENV{NODE_PATH} /usr/share/nodejs)
+    foreach(Language C CXX)
+        set(CMAKE_${Language}_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+    endforeach()
+endif()
+
+# libjpeg-turbo's checks run their programs to learn the sizes of types (Emscripten's own
+# CheckTypeSize): node would take the .wasm beside each for an address to fetch and fail.
+include(cmake/LibjpegTurbo.cmake)
+set(ENV{NODE_OPTIONS} --no-experimental-fetch)
+smekhoskop_libjpeg_turbo(WebAssembly -DWITH_SIMD=OFF
+    -DCMAKE_CROSSCOMPILING_EMULATOR=${SMEKHOSKOP_NODE}
+    "-DCMAKE_C_FLAGS_RELEASE=-Oz -DNDEBUG")
+
+# The platform layer on the page's elements, once src/platform/web/ has its sources: until then
+# the build makes the tests of what the browser build shares with the others, and the page.
+file(GLOB SMEKHOSKOP_WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS
+    ${PROJECT_SOURCE_DIR}/src/platform/web/*.cpp)
+if(SMEKHOSKOP_WEB_PLATFORM_SOURCES)
+    add_library(smekhoskop_platform STATIC
+        src/platform/Definition.cpp
+        src/platform/Forms.cpp
+        src/platform/Jpeg.cpp
+        ${SMEKHOSKOP_WEB_PLATFORM_SOURCES}
+    )
+    target_include_directories(smekhoskop_platform PUBLIC src)
+    target_link_libraries(smekhoskop_platform PUBLIC embind PRIVATE libjpeg-turbo::jpeg-static)
+endif()
+
+# smekhoskop_resources(Target [FILE...]): builds the program's pictures and icons into Target,
+# with the files given beside them, each under its file name: Platform::ResourceBytes(Name)
+# (src/resources/Resources.h) finds their bytes. The names are those of the window definitions,
+# as in the Windows resources (src/smekhoskop.rc.in) and the Qt build.
+set(SMEKHOSKOP_PICTURES
+    ${PROJECT_SOURCE_DIR}/assets/banner.jpg
+    ${PROJECT_SOURCE_DIR}/assets/clown.jpg
+    ${PROJECT_SOURCE_DIR}/assets/emblem.ico
+    ${PROJECT_SOURCE_DIR}/assets/marker.jpg
+    ${PROJECT_SOURCE_DIR}/assets/scale.jpg
+    ${PROJECT_SOURCE_DIR}/assets/smekhoskop.ico)
+function(smekhoskop_resources Target)
+    set(Files ${SMEKHOSKOP_PICTURES})
+    foreach(File ${ARGN})
+        get_filename_component(File ${File} ABSOLUTE)
+        list(APPEND Files ${File})
+    endforeach()
+    set(Generated ${CMAKE_CURRENT_BINARY_DIR}/${Target}_resources.cpp)
+    add_custom_command(OUTPUT ${Generated}
+        COMMAND ${CMAKE_COMMAND} -DOUTPUT=${Generated} "-DFILES=${Files}"
+                -P ${PROJECT_SOURCE_DIR}/cmake/EmbedFiles.cmake
+        DEPENDS ${Files} ${PROJECT_SOURCE_DIR}/cmake/EmbedFiles.cmake
+        COMMENT "Building the pictures into ${Target}"
+        VERBATIM)
+    target_sources(${Target} PRIVATE ${Generated} ${PROJECT_SOURCE_DIR}/src/resources/Resources.cpp)
+    target_include_directories(${Target} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+endfunction()
+
+# smekhoskop_page(Target OUTPUT): the page OUTPUT (an .html file) with Target's script inside:
+# the shell src/platform/web/page.html.in with the fonts the windows name, subset to the
+# characters of the program's texts, its icon and the licence of the fonts. Target is linked
+# into one script that holds its WebAssembly.
+find_package(Python3 REQUIRED COMPONENTS Interpreter)
+find_program(SMEKHOSKOP_PYFTSUBSET pyftsubset REQUIRED)
+set(SMEKHOSKOP_FONTS /usr/local/src/smekhoskop/fonts-liberation2 CACHE PATH
+    "Where scripts/install-deps --web unpacked the package of the Liberation 2 fonts")
+if(NOT EXISTS ${SMEKHOSKOP_FONTS}/usr/share/fonts/truetype/liberation2)
+    message(FATAL_ERROR "No Liberation 2 fonts in ${SMEKHOSKOP_FONTS}: run scripts/install-deps --web")
+endif()
+function(smekhoskop_page Target Output)
+    # A page has no files, runs in no node and allocates little: the smaller runtime for each.
+    target_link_options(${Target} PRIVATE -sSINGLE_FILE=1 -sENVIRONMENT=web -sFILESYSTEM=0
+                        -sMALLOC=emmalloc)
+    file(GLOB_RECURSE Texts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp
+         ${PROJECT_SOURCE_DIR}/src/*.h)
+    set(Shell ${PROJECT_SOURCE_DIR}/src/platform/web/page.html.in)
+    set(Maker ${PROJECT_SOURCE_DIR}/cmake/make-page.py)
+    add_custom_command(OUTPUT ${Output}
+        COMMAND ${Python3_EXECUTABLE} ${Maker} --shell ${Shell}
+                --script $<TARGET_FILE:${Target}> --output ${Output}
+                --icon ${PROJECT_SOURCE_DIR}/assets/icons/smekhoskop-32.png
+                --fonts ${SMEKHOSKOP_FONTS}/usr/share/fonts/truetype/liberation2
+                --pyftsubset ${SMEKHOSKOP_PYFTSUBSET}
+                --work ${CMAKE_CURRENT_BINARY_DIR}/${Target}_page
+                --licence ${SMEKHOSKOP_FONTS}/usr/share/doc/fonts-liberation2/copyright
+                --texts ${Shell} ${Texts}
+        DEPENDS ${Target} ${Shell} ${Maker} ${Texts}
+        COMMENT "Putting ${Target} into the page ${Output}"
+        VERBATIM)
+    get_filename_component(Name ${Output} NAME_WE)
+    add_custom_target(${Name}_page ALL DEPENDS ${Output})
+endfunction()

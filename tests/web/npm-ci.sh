@@ -1,0 +1,10 @@
+#!/bin/sh
+# npm-ci.sh FOLDER: installs the browser suite's packages into FOLDER/node_modules from the lock
+# file beside them, unless the same lock file was installed there before.
+set -eu
+cd "$1"
+if cmp -s package-lock.json node_modules/.installed-lock.json; then
+    exit 0
+fi
+npm ci --no-audit --no-fund
+cp package-lock.json node_modules/.installed-lock.json
