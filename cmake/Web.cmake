@@ -39,9 +39,7 @@ file(GLOB SMEKHOSKOP_WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS
     ${PROJECT_SOURCE_DIR}/src/platform/web/*.cpp)
 if(SMEKHOSKOP_WEB_PLATFORM_SOURCES)
     add_library(smekhoskop_platform STATIC
-        src/platform/Definition.cpp
-        src/platform/Forms.cpp
-        src/platform/Jpeg.cpp
+        ${SMEKHOSKOP_PLATFORM_SOURCES}
         ${SMEKHOSKOP_WEB_PLATFORM_SOURCES}
     )
     target_include_directories(smekhoskop_platform PUBLIC src)
