@@ -192,9 +192,6 @@ private:
     // and the keyboard's order. LoadNative makes the toolkit's side.
     void Load(const TFormDef& Definition);
     void LoadNative(const TFormDef& Form);
-    // The toolkit's side of a control, made in the native side of its parent.
-    std::unique_ptr<TControl::TNative> NativeControl(const TControlDef& Definition,
-                                                     TControl* Parent);
     TNotifyEvent Handler(const std::optional<std::string>& Name);
     void AppendInTabOrder(const TControl* Parent);
 

@@ -1,0 +1,407 @@
+#include "Native.h"
+
+#include "../Layout.h"
+#include "../Pictures.h"
+
+#include <emscripten.h>
+#include <emscripten/bind.h>
+
+namespace Platform {
+
+TApplication* Application = nullptr;
+
+namespace {
+
+// The look of the windows that their definitions do not give: the caption bar, the close box
+// and the message box, drawn as a tool window of the desktop draws them.
+constexpr const char* StyleSheet = R"(
+.smekhoskop { position: fixed; inset: 0; overflow: hidden; }
+.smekhoskop [hidden] { display: none !important; }
+.smekhoskop-window { position: absolute; margin: 0; padding: 0; border: 1px solid #6b88a8;
+  box-shadow: 0 2px 10px rgb(0 0 0 / 30%); background: #99b4d1; }
+.smekhoskop-window[hidden] { display: none; }
+.smekhoskop-caption { height: 20px; display: flex; align-items: center; user-select: none;
+  cursor: default; touch-action: none;
+  background: linear-gradient(to right, #99b4d1, #b9d1ea); }
+.smekhoskop-title { flex: 1; margin: 0; padding: 0 4px; font: bold 11px "MS Sans Serif";
+  white-space: pre; overflow: hidden; color: #000; }
+.smekhoskop-close { width: 18px; height: 16px; margin-right: 2px; padding: 0; border: 1px solid #6b88a8;
+  background: #e8eef6; font: bold 12px/12px "MS Sans Serif"; color: #000; }
+.smekhoskop-client { position: relative; overflow: hidden; }
+.smekhoskop-control { position: absolute; box-sizing: border-box; margin: 0; }
+.smekhoskop-text { overflow: hidden; line-height: normal; }
+.smekhoskop-answer { display: flex; align-items: center; }
+.smekhoskop-answer input { flex: none; margin: 0 4px 0 1px; }
+.smekhoskop-answer label { flex: 1; }
+.smekhoskop-picture { overflow: hidden; }
+.smekhoskop-picture img { position: absolute; }
+.smekhoskop :focus { outline: none; }
+.smekhoskop :focus-visible { outline: 1px dotted #000; outline-offset: 1px; }
+.smekhoskop-box { padding: 0; border: 1px solid #6b88a8; min-width: 200px;
+  box-shadow: 0 2px 10px rgb(0 0 0 / 30%); background: #f0f0f0; }
+.smekhoskop-box::backdrop { background: transparent; }
+.smekhoskop-box .smekhoskop-message { display: flex; align-items: center; gap: 12px;
+  padding: 16px 20px 8px; font: 13px "MS Sans Serif"; }
+.smekhoskop-box form { display: flex; justify-content: center; padding: 8px 16px 12px; }
+.smekhoskop-box button { min-width: 75px; height: 25px; }
+.smekhoskop-ended { position: absolute; inset: 0; display: flex; flex-direction: column;
+  align-items: center; justify-content: center; gap: 12px; font: 16px "Arial"; }
+)";
+
+// The information icon of the desktop's message box.
+constexpr const char* InformationIcon =
+    R"(<svg width="32" height="32" viewBox="0 0 32 32" aria-hidden="true"><circle cx="16" cy="16" r="15" fill="#2d6fb8"/><circle cx="16" cy="9" r="2.2" fill="#fff"/><rect x="14" y="13" width="4" height="12" rx="1" fill="#fff"/></svg>)";
+
+// The page tells the program what happens in the windows: every element of a window carries
+// its window's number, a control its own. Dragging a caption is the page's alone.
+// clang-format off
+EM_JS(void, ListenToThePage, (), {
+    const root = document.getElementById("smekhoskop");
+    const tell = (type, event, key, shift) => {
+        const form = event.target.closest("[data-form]");
+        const control = event.target.closest("[data-control]");
+        if (!Module["smekhoskopEvent"])
+            return false;
+        return Module["smekhoskopEvent"](type, form ? Number(form.dataset.form) : -1,
+                                         control ? Number(control.dataset.control) : -1,
+                                         key || "", !!shift);
+    };
+    root.addEventListener("click", (event) => {
+        if (event.target.closest("[data-closebox]"))
+            tell("closebox", event);
+        else if (event.target.closest("button[data-control]"))
+            tell("click", event);
+    });
+    root.addEventListener("keydown", (event) => {
+        const keys = ["Tab", "Enter", "ArrowUp", "ArrowDown", "ArrowLeft", "ArrowRight"];
+        if (keys.includes(event.key) && tell("key", event, event.key, event.shiftKey))
+            event.preventDefault();
+    });
+    root.addEventListener("pointerdown", (event) => {
+        const frame = event.target.closest("[data-form]");
+        if (!frame)
+            return;
+        tell("press", event);
+        const caption = event.target.closest(".smekhoskop-caption");
+        if (!caption || event.target.closest("[data-closebox]"))
+            return;
+        const startX = event.clientX - frame.offsetLeft;
+        const startY = event.clientY - frame.offsetTop;
+        caption.setPointerCapture(event.pointerId);
+        const move = (moved) => {
+            frame.style.left = (moved.clientX - startX) + "px";
+            frame.style.top = (moved.clientY - startY) + "px";
+            tell("moved", event);
+        };
+        const stop = () => {
+            caption.removeEventListener("pointermove", move);
+            caption.removeEventListener("pointerup", stop);
+            caption.removeEventListener("pointercancel", stop);
+        };
+        caption.addEventListener("pointermove", move);
+        caption.addEventListener("pointerup", stop);
+        caption.addEventListener("pointercancel", stop);
+    });
+    root.addEventListener("close", (event) => {
+        if (event.target.classList.contains("smekhoskop-box"))
+            tell("answered", event);
+    }, true);
+    window.addEventListener("resize", () => {
+        if (root.isConnected)
+            tell("resize", {target: root});
+    });
+});
+
+// The queued actions run once the page's current event is done, unless a test has already
+// run them.
+EM_JS(void, RunQueuedSoon, (), {
+    setTimeout(() => {
+        try {
+            if (Module["smekhoskopEvent"])
+                Module["smekhoskopEvent"]("queued", -1, -1, "", false);
+        } catch (error) {
+            // The program has ended meanwhile.
+        }
+    }, 0);
+});
+// clang-format on
+
+TForm* FormAt(int Index) {
+    if (!Application || Index < 0 || std::size_t(Index) >= Application->Forms().size())
+        return nullptr;
+    return Application->Forms()[std::size_t(Index)];
+}
+
+int ArrowStep(const std::string& Key) {
+    return Key == "ArrowUp" || Key == "ArrowLeft" ? -1 : 1;
+}
+
+TControl* FocusedControl(const TForm& Form) {
+    for (const auto& Control : Form.Controls())
+        if (Control->Focused())
+            return Control.get();
+    return nullptr;
+}
+
+bool KeyDown(TForm& Form, TControl* Control, const std::string& Key, bool Shift) {
+    if (Key == "Tab") {
+        if (TControl* Stop = Form.NextTabStop(Control, Shift ? -1 : 1))
+            Stop->Native().Input.call<void>("focus");
+        return true;
+    }
+    if (Key == "Enter") {
+        Form.PressEnter(Control);
+        return true;
+    }
+    // The arrows: among the answers, and no scrolling of the page.
+    if (Control && Control->Kind() == TControlKind::RadioButton)
+        if (TRadioButton* Next =
+                Form.NextAnswer(static_cast<TRadioButton&>(*Control), ArrowStep(Key)))
+            Next->Native().Input.call<void>("focus");
+    return Control != nullptr;
+}
+
+void RunQueued(TApplication::TNative& Native) {
+    while (!Native.Queued.empty()) {
+        std::function<void()> Action = std::move(Native.Queued.front());
+        Native.Queued.pop_front();
+        Action();
+    }
+}
+
+} // namespace
+
+bool PageEvent(const std::string& Type, int FormIndex, int ControlIndex, const std::string& Key,
+               bool Shift) {
+    if (!Application)
+        return false;
+    TApplication::TNative& Native = Application->Native();
+    if (Type == "queued") {
+        RunQueued(Native);
+        return true;
+    }
+    if (Type == "answered") {
+        Application->AnswerMessageBox();
+        return true;
+    }
+    if (Type == "resize") {
+        for (TForm* Form : Application->Forms())
+            if (Form->Visible())
+                PlaceWindow(*Form);
+        return true;
+    }
+    TForm* Form = FormAt(FormIndex);
+    if (!Form)
+        return false;
+    TControl* Control = ControlIndex >= 0 && std::size_t(ControlIndex) < Form->Controls().size()
+                            ? Form->Controls()[std::size_t(ControlIndex)].get()
+                            : nullptr;
+    if (Type == "click" && Control) {
+        Control->RunOnClick();
+        return true;
+    }
+    if (Type == "closebox") {
+        Form->CloseBoxPressed();
+        return true;
+    }
+    if (Type == "press") {
+        Raise(*Form);
+        return false;
+    }
+    if (Type == "moved") {
+        Form->Native().Moved = true;
+        return true;
+    }
+    if (Type == "key")
+        return KeyDown(*Form, Control ? Control : FocusedControl(*Form), Key, Shift);
+    return false;
+}
+
+EMSCRIPTEN_BINDINGS(smekhoskop) {
+    emscripten::function("smekhoskopEvent", &PageEvent);
+}
+
+val Document() {
+    return val::global("document");
+}
+
+val NewElement(const char* Tag, const char* Class, val Parent) {
+    val Element = Document().call<val>("createElement", std::string(Tag));
+    if (Class && *Class)
+        Element.set("className", std::string(Class));
+    if (!Parent.isUndefined())
+        Parent.call<void>("appendChild", Element);
+    return Element;
+}
+
+void SetStyle(val& Element, const char* Property, const std::string& Value) {
+    Element["style"].call<void>("setProperty", std::string(Property), Value);
+}
+
+std::string Pixels(int Value) {
+    return std::to_string(Value) + "px";
+}
+
+void PlaceElement(val& Element, const TRect& Box) {
+    SetStyle(Element, "left", Pixels(Box.Left));
+    SetStyle(Element, "top", Pixels(Box.Top));
+    SetStyle(Element, "width", Pixels(Box.Width));
+    SetStyle(Element, "height", Pixels(Box.Height));
+}
+
+TApplication::TNative::~TNative() {
+    for (const auto& [Name, Picture] : Pictures)
+        if (!Picture.Address.empty())
+            val::global("URL").call<void>("revokeObjectURL", Picture.Address);
+    if (!Root.isUndefined())
+        Root.call<void>("remove");
+}
+
+TApplication::TApplication() : FNative(std::make_unique<TNative>()) {
+    Application = this;
+}
+
+TApplication::~TApplication() {
+    FForms.clear();
+    FNative.reset();
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::Initialize() {
+    val Page = Document();
+    if (Page.isUndefined() || Page["body"].isNull())
+        throw EPlatformError("needs a page to show its windows in");
+    if (val Loading = Page.call<val>("getElementById", std::string("loading")); !Loading.isNull())
+        Loading.call<void>("remove");
+    if (Page.call<val>("getElementById", std::string("smekhoskop-style")).isNull()) {
+        val Style = NewElement("style", "", Page["head"]);
+        Style.set("id", std::string("smekhoskop-style"));
+        Style.set("textContent", std::string(StyleSheet));
+    }
+    FNative->Root = NewElement("div", "smekhoskop", Page["body"]);
+    FNative->Root.set("id", std::string("smekhoskop"));
+    ListenToThePage();
+}
+
+void TApplication::SetTitle(std::string_view Title) {
+    FTitle = Title;
+    Document().set("title", FTitle);
+}
+
+void TApplication::SetIcon(std::string_view Picture) {
+    const std::string& Address = PagePicture(Picture).Address;
+    if (Address.empty())
+        return;
+    val Page = Document();
+    val Icon = Page.call<val>("querySelector", std::string("link[rel='icon']"));
+    if (Icon.isNull()) {
+        Icon = NewElement("link", "", Page["head"]);
+        Icon.set("rel", std::string("icon"));
+    }
+    Icon.set("type", std::string("image/x-icon"));
+    Icon.set("href", Address);
+}
+
+TForm* TApplication::ActiveForm() const {
+    return FNative->Active;
+}
+
+// The page's loop is the browser's: the program goes on with its events.
+int TApplication::Run() {
+    ShowMainForm();
+    return 0;
+}
+
+// A page cannot close its own tab: it says that the program has ended, and offers to start
+// afresh.
+void TApplication::Terminate() {
+    FTerminated = true;
+    for (const auto& Form : FForms)
+        Form->Hide();
+    if (!FNative->Ended.isUndefined())
+        return;
+    FNative->Ended = NewElement("div", "smekhoskop-ended", FNative->Root);
+    val Line = NewElement("p", "", FNative->Ended);
+    Line.set("textContent", std::string("Смехоскоп завершил работу."));
+    Line.call<void>("setAttribute", std::string("role"), std::string("status"));
+    val Again = NewElement("button", "", FNative->Ended);
+    Again.set("textContent", std::string("Начать снова"));
+    Again.set("onclick", val::global("Function").new_(std::string("location.reload()")));
+    Again.call<void>("focus");
+}
+
+void TApplication::ProcessMessages() {
+    RunQueued(*FNative);
+}
+
+void TApplication::Queue(std::function<void()> Action) {
+    FNative->Queued.push_back(std::move(Action));
+    RunQueuedSoon();
+}
+
+// A modal dialog over the windows: nothing under it takes input until it is answered.
+void TApplication::ShowNativeMessageBox(const TForm&) {
+    if (FNative->MessageBox.isUndefined()) {
+        val Box = NewElement("dialog", "smekhoskop-box", FNative->Root);
+        Box.call<void>("setAttribute", std::string("aria-labelledby"),
+                       std::string("smekhoskop-box-caption"));
+        Box.call<void>("setAttribute", std::string("aria-describedby"),
+                       std::string("smekhoskop-box-text"));
+        val Caption = NewElement("div", "smekhoskop-caption", Box);
+        val Title = NewElement("p", "smekhoskop-title", Caption);
+        Title.set("id", std::string("smekhoskop-box-caption"));
+        val Message = NewElement("div", "smekhoskop-message", Box);
+        val Icon = NewElement("span", "", Message);
+        Icon.set("innerHTML", std::string(InformationIcon));
+        val Text = NewElement("p", "", Message);
+        Text.set("id", std::string("smekhoskop-box-text"));
+        val Form = NewElement("form", "", Box);
+        Form.set("method", std::string("dialog"));
+        val Ok = NewElement("button", "", Form);
+        Ok.set("textContent", std::string("OK"));
+        FNative->MessageBox = Box;
+    }
+    val Box = FNative->MessageBox;
+    Box.call<val>("querySelector", std::string(".smekhoskop-title"))
+        .set("textContent", FMessageBox->Caption);
+    Box.call<val>("querySelector", std::string("#smekhoskop-box-text"))
+        .set("textContent", FMessageBox->Text);
+    Box.call<void>("showModal");
+}
+
+void TApplication::AnswerMessageBox() {
+    if (!FNative->MessageBox.isUndefined() && FNative->MessageBox["open"].as<bool>())
+        FNative->MessageBox.call<void>("close");
+    MessageBoxAnswered();
+}
+
+bool TApplication::OpenDocument(std::string_view Address) {
+    val::global("window").call<val>("open", std::string(Address), std::string("_blank"),
+                                    std::string("noopener"));
+    return true;
+}
+
+const TPagePicture& PagePicture(std::string_view Name) {
+    auto& Pictures = Application->Native().Pictures;
+    if (auto Found = Pictures.find(Name); Found != Pictures.end())
+        return Found->second;
+    TPagePicture Picture;
+    // Read by our decoder, which warns of a damaged picture as on the desktops; shown by the
+    // browser from the same bytes.
+    if (const TBitmap Bitmap = ReadPicture(Name); !Bitmap.Pixels.empty()) {
+        const std::span<const std::uint8_t> Bytes = ResourceBytes(Name);
+        val Parts = val::array();
+        Parts.call<void>(
+            "push",
+            val(emscripten::typed_memory_view(Bytes.size(), Bytes.data())).call<val>("slice"));
+        val Options = val::object();
+        Options.set("type", std::string(Name.ends_with(".jpg") ? "image/jpeg" : "image/x-icon"));
+        Picture = {val::global("URL").call<std::string>("createObjectURL",
+                                                        val::global("Blob").new_(Parts, Options)),
+                   Bitmap.Width, Bitmap.Height};
+    }
+    return Pictures.emplace(std::string(Name), Picture).first->second;
+}
+
+} // namespace Platform

@@ -1,0 +1,84 @@
+#pragma once
+
+// The page's side of the platform layer: every window and control an element of the page,
+// made with Emscripten's embind. Texts go to the page as std::string, which embind takes for
+// UTF-8.
+
+#include "../Forms.h"
+
+#include <emscripten/val.h>
+
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+namespace Platform {
+
+using emscripten::val;
+
+// A picture built into the program, as the page shows it.
+struct TPagePicture {
+    std::string Address; // an object URL
+    int Width = 0;
+    int Height = 0;
+};
+
+struct TControl::TNative {
+    val Element = val::undefined(); // placed in its parent's element at its box
+    val Input = val::undefined();   // what takes the focus and clicks: the radio button, the button
+    TRect Box{};                    // in its parent, in CSS pixels as the definitions give boxes
+    bool Visible = true;
+    bool Fitted = false; // a label that sizes itself has been measured
+    bool HasPicture = false;
+};
+
+struct TForm::TNative {
+    val Frame = val::undefined();  // the window: its caption bar and its client area
+    val Client = val::undefined(); // the client area, the definition's size and colour
+    std::string Caption;
+    TRect Client96{}; // the client area's size
+    int Index = 0;    // among the application's windows
+    bool Visible = false;
+    bool Moved = false; // dragged by its caption, and no longer kept centred
+};
+
+struct TApplication::TNative {
+    val Root = val::undefined(); // holds every window of the program
+    val MessageBox = val::undefined();
+    val Ended = val::undefined(); // what the page says once the program has ended
+    std::deque<std::function<void()>> Queued;
+    std::map<std::string, TPagePicture, std::less<>> Pictures; // object URLs, by name
+    TForm* Active = nullptr;
+    int Front = 0; // the stacking order of the window in front
+    ~TNative();
+};
+
+val Document();
+// An element of the given tag, with a class for the page's style sheet.
+val NewElement(const char* Tag, const char* Class, val Parent);
+void SetStyle(val& Element, const char* Property, const std::string& Value);
+std::string Pixels(int Value);
+void PlaceElement(val& Element, const TRect& Box);
+
+// A picture built into the program as the page shows it: its address and its own size; no
+// address, after one warning, when it cannot be shown.
+const TPagePicture& PagePicture(std::string_view Name);
+
+// The element of a control, in Parent's; Group names the answers that are one group.
+std::unique_ptr<TControl::TNative> MakeElement(const TControlDef& Definition, val Parent,
+                                               const std::string& Group);
+// Sizes a label that sizes itself to its text, if that is still to be done.
+void FitToText(const TControl& Control);
+
+// Where a window stands: centred in the viewport until it is dragged away.
+void PlaceWindow(const TForm& Form);
+// Brings the window to the front and makes it the active one.
+void Raise(TForm& Form);
+
+// What the page tells the program: a click, a key, the close box, a window pressed, dragged
+// or the viewport resized. True when the program took the event, which the page then drops.
+bool PageEvent(const std::string& Type, int Form, int Control, const std::string& Key, bool Shift);
+
+} // namespace Platform
