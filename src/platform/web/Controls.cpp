@@ -136,6 +136,7 @@ std::unique_ptr<TControl::TNative> MakeElement(const TControlDef& Definition, va
         break;
     }
     SetFont(Element, Definition.Font);
+    Element.call<void>("setAttribute", std::string("data-name"), Definition.Name);
     Element.set("hidden", !Native->Visible);
     Native->Element = Element;
     PlaceElement(Native->Element, Native->Box);

@@ -34,6 +34,7 @@ void TForm::LoadNative(const TFormDef& Form) {
     const std::string Id = "smekhoskop-" + Name();
 
     val Frame = NewElement("section", "smekhoskop-window", Application->Native().Root);
+    Frame.set("id", Id);
     Frame.set("hidden", true);
     Frame.call<void>("setAttribute", std::string("role"), std::string("dialog"));
     Frame.call<void>("setAttribute", std::string("aria-labelledby"), Id + "-caption");

@@ -1,0 +1,301 @@
+// The page as shipped, copied alone into an empty folder and opened from its file, in Chromium
+// and in Firefox ESR, used as a visitor uses it: real clicks at the controls' boxes and real
+// keys. SMEKHOSKOP_PAGE names the page, SMEKHOSKOP_DEFINITIONS the windows' definitions as
+// JSON, SMEKHOSKOP_WEBSITE the address the link opens.
+
+import assert from "node:assert/strict";
+import { copyFileSync, mkdtempSync, readFileSync, rmSync } from "node:fs";
+import { tmpdir } from "node:os";
+import { join } from "node:path";
+import { test } from "node:test";
+import { pathToFileURL } from "node:url";
+import { inflateSync } from "node:zlib";
+import puppeteer from "puppeteer-core";
+
+const definitions = JSON.parse(readFileSync(process.env.SMEKHOSKOP_DEFINITIONS, "utf8"));
+const website = process.env.SMEKHOSKOP_WEBSITE;
+const folder = mkdtempSync(join(tmpdir(), "smekhoskop-"));
+process.on("exit", () => rmSync(folder, { recursive: true, force: true }));
+copyFileSync(process.env.SMEKHOSKOP_PAGE, join(folder, "smekhoskop.html"));
+const address = pathToFileURL(join(folder, "smekhoskop.html")).href;
+
+const browsers = {
+  Chromium: {
+    executablePath: process.env.SMEKHOSKOP_CHROMIUM ?? "/usr/bin/chromium",
+    headless: true,
+    args: ["--no-sandbox", "--host-resolver-rules=MAP * ~NOTFOUND"],
+  },
+  "Firefox ESR": {
+    browser: "firefox",
+    executablePath: process.env.SMEKHOSKOP_FIREFOX ?? "/usr/lib/firefox-esr/firefox-esr",
+    headless: true,
+  },
+};
+
+// The quiz windows in order, and the answer worth each number of points.
+const quiz = ["Form1", "Form3", "Form4", "Form5", "Form6", "Form7", "Form8", "Form9", "Form10"];
+const answerWorth = ["RadioButton4", "RadioButton3", "RadioButton2", "RadioButton1"];
+
+// Opens the page afresh, with window.open written down instead of opening anything.
+async function open(browser) {
+  const page = await browser.newPage();
+  await page.setViewport({ width: 1000, height: 700 });
+  const problems = [];
+  page.on("pageerror", (error) => problems.push(error.message));
+  page.on("console", (message) => problems.push(message.text()));
+  await page.evaluateOnNewDocument(() => {
+    window.opened = [];
+    window.open = (...call) => { window.opened.push(call); return null; };
+  });
+  await page.goto(address, { waitUntil: "load" });
+  await page.waitForSelector("#smekhoskop-Form1:not([hidden])");
+  return { page, problems };
+}
+
+// The windows in view, front first.
+function shown(page) {
+  return page.$$eval("section[data-form]:not([hidden])", (windows) =>
+    windows.sort((a, b) => Number(b.style.zIndex) - Number(a.style.zIndex))
+      .map((window) => window.id.replace("smekhoskop-", "")));
+}
+
+function control(form, name) {
+  return `#smekhoskop-${form} [data-name="${name}"]`;
+}
+
+// Clicks the middle of a control, or of its round button for an answer, as a person does.
+async function click(page, form, name) {
+  const target = (await page.$(`${control(form, name)} input`)) ?? (await page.$(control(form, name)));
+  const box = await target.boundingBox();
+  await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+}
+
+function checked(page, form, name) {
+  return page.$eval(`${control(form, name)} input`, (input) => input.checked);
+}
+
+function focused(page) {
+  return page.evaluate(() => {
+    const element = document.activeElement?.closest("[data-name]");
+    const form = document.activeElement?.closest("[data-form]");
+    return element && form ? `${form.id.replace("smekhoskop-", "")}.${element.dataset.name}` : null;
+  });
+}
+
+async function answerAll(page, points) {
+  for (let step = 0; step < points.length; ++step) {
+    await click(page, quiz[step], answerWorth[points[step]]);
+    await click(page, quiz[step], "BitBtn3");
+  }
+}
+
+function visibleControls(page, form) {
+  return page.$$eval(`#smekhoskop-${form} [data-name]`, (elements) =>
+    elements.filter((element) => element.checkVisibility()).map((element) => element.dataset.name));
+}
+
+// The colour of a pixel of a PNG screenshot: 8-bit RGB or RGBA, not interlaced.
+function pixelAt(png, x, y) {
+  const width = png.readUInt32BE(16);
+  const channels = png[25] === 6 ? 4 : 3;
+  const chunks = [];
+  for (let at = 8; at < png.length;) {
+    const length = png.readUInt32BE(at);
+    if (png.toString("latin1", at + 4, at + 8) === "IDAT")
+      chunks.push(png.subarray(at + 8, at + 8 + length));
+    at += length + 12;
+  }
+  const data = inflateSync(Buffer.concat(chunks));
+  const stride = width * channels;
+  const rows = [];
+  for (let row = 0, previous = Buffer.alloc(stride); row <= y; ++row) {
+    const start = row * (stride + 1);
+    const line = Buffer.from(data.subarray(start + 1, start + 1 + stride));
+    for (let i = 0; i < stride; ++i) {
+      const left = i >= channels ? line[i - channels] : 0;
+      const up = previous[i];
+      const upLeft = i >= channels ? previous[i - channels] : 0;
+      const predictors = [0, left, up, (left + up) >> 1,
+        (() => {
+          const p = left + up - upLeft;
+          const [a, b, c] = [Math.abs(p - left), Math.abs(p - up), Math.abs(p - upLeft)];
+          return a <= b && a <= c ? left : b <= c ? up : upLeft;
+        })()];
+      line[i] = (line[i] + predictors[data[start]]) & 255;
+    }
+    rows.push(line);
+    previous = line;
+  }
+  const at = x * channels;
+  return [rows[y][at], rows[y][at + 1], rows[y][at + 2]];
+}
+
+for (const [name, options] of Object.entries(browsers)) {
+  test(`the quiz in ${name}`, async (t) => {
+    const browser = await puppeteer.launch(options);
+    t.after(() => browser.close());
+    // Firefox names the space bar by its character.
+    const space = name === "Chromium" ? "Space" : " ";
+
+    for (const [points, verdict, marker] of [
+      [[3, 3, 3, 3, 3, 3, 3, 3, 3], "Label5", "Image6"],
+      [[3, 3, 3, 3, 3, 0, 0, 0, 0], "Label6", "Image5"],
+      [[3, 3, 2, 0, 0, 0, 0, 0, 0], "Label7", "Image4"],
+      [[3, 2, 0, 0, 0, 0, 0, 0, 0], "Label8", "Image3"],
+    ]) {
+      await t.test(`to the verdict of ${points.reduce((a, b) => a + b)} points`, async () => {
+        const { page, problems } = await open(browser);
+        await answerAll(page, points);
+        assert.deepEqual(await shown(page), ["Form11"]);
+        const inView = await visibleControls(page, "Form11");
+        for (const label of ["Label5", "Label6", "Label7", "Label8"])
+          assert.equal(inView.includes(label), label === verdict, label);
+        for (const image of ["Image3", "Image4", "Image5", "Image6"])
+          assert.equal(inView.includes(image), image === marker, image);
+        for (const gone of ["RadioButton1", "Label1", "BitBtn3"])
+          assert.ok(!inView.includes(gone), gone);
+        assert.deepEqual(problems, []);
+        await page.close();
+      });
+    }
+
+    await t.test("the reminder holds the question until OK", async () => {
+      const { page } = await open(browser);
+      await click(page, "Form1", "BitBtn3");
+      await page.waitForSelector("dialog[open]");
+      assert.equal(await page.$eval("dialog[open]", (box) => box.matches(":modal")), true);
+      assert.match(await page.$eval("dialog[open]", (box) => box.innerText), /Information[\s\S]*Сделай выбор!/);
+      // Nothing under it takes a click.
+      await click(page, "Form1", "RadioButton2");
+      assert.equal(await checked(page, "Form1", "RadioButton2"), false);
+      const ok = await (await page.$("dialog[open] button")).boundingBox();
+      await page.mouse.click(ok.x + ok.width / 2, ok.y + ok.height / 2);
+      await page.waitForSelector("dialog[open]", { hidden: true });
+      assert.deepEqual(await shown(page), ["Form1"]);
+      for (const answer of answerWorth)
+        assert.equal(await checked(page, "Form1", answer), false);
+      await page.close();
+    });
+
+    await t.test("the about window closes with OK, Enter, its close box and its link", async () => {
+      const { page } = await open(browser);
+      for (const dismiss of ["OK", "Enter", "close box", "link"]) {
+        await click(page, "Form1", "BitBtn1");
+        assert.deepEqual(await shown(page), ["AboutBox", "Form1"], dismiss);
+        if (dismiss === "OK")
+          await click(page, "AboutBox", "OKButton");
+        else if (dismiss === "Enter")
+          await page.keyboard.press("Enter");
+        else if (dismiss === "close box")
+          await page.click("#smekhoskop-AboutBox [data-closebox]");
+        else
+          await click(page, "AboutBox", "BitBtn1");
+        assert.deepEqual(await shown(page), ["Form1"], dismiss);
+      }
+      assert.deepEqual(await page.evaluate(() => window.opened),
+                       [[website, "_blank", "noopener"]]);
+      await page.close();
+    });
+
+    await t.test("Выход ends the program from anywhere, and it starts afresh", async () => {
+      for (const [where, steps, about] of [["question 1", 0, false], ["the result", 9, false],
+                                           ["under the about window", 4, true]]) {
+        const { page } = await open(browser);
+        await answerAll(page, [1, 1, 1, 1, 1, 1, 1, 1, 1].slice(0, steps));
+        const current = steps === 9 ? "Form11" : quiz[steps];
+        if (about)
+          await click(page, current, "BitBtn1");
+        await click(page, current, "BitBtn2");
+        assert.deepEqual(await shown(page), [], where);
+        assert.match(await page.evaluate(() => document.body.innerText), /Смехоскоп завершил работу/);
+        const again = await page.$("xpath/.//button[contains(., 'Начать снова')]");
+        await Promise.all([page.waitForNavigation(), again.click()]);
+        await page.waitForSelector("#smekhoskop-Form1:not([hidden])");
+        assert.deepEqual(await shown(page), ["Form1"], where);
+        await page.close();
+      }
+    });
+
+    await t.test("Tab goes round the tab order both ways, the arrows among the answers", async () => {
+      const { page } = await open(browser);
+      assert.equal(await focused(page), "Form1.RadioButton1");
+      const forwards = [];
+      for (let press = 0; press < 4; ++press) {
+        await page.keyboard.press("Tab");
+        forwards.push(await focused(page));
+      }
+      assert.deepEqual(forwards, ["Form1.BitBtn1", "Form1.BitBtn2", "Form1.BitBtn3", "Form1.RadioButton1"]);
+      await page.keyboard.down("Shift");
+      await page.keyboard.press("Tab");
+      await page.keyboard.up("Shift");
+      assert.equal(await focused(page), "Form1.BitBtn3");
+      await page.keyboard.press("Tab");
+      await page.keyboard.press("ArrowDown");
+      assert.equal(await focused(page), "Form1.RadioButton2");
+      assert.equal(await checked(page, "Form1", "RadioButton2"), false);
+      await page.keyboard.press(space);
+      await page.keyboard.press("ArrowDown");
+      assert.equal(await focused(page), "Form1.RadioButton3");
+      assert.equal(await checked(page, "Form1", "RadioButton3"), true);
+      await page.keyboard.press("ArrowUp");
+      await page.keyboard.press("ArrowUp");
+      await page.keyboard.press("ArrowUp");
+      assert.equal(await focused(page), "Form1.RadioButton4");
+      // Enter on an answer: no default button on a question window.
+      await page.keyboard.press("Enter");
+      assert.deepEqual(await shown(page), ["Form1"]);
+      await page.close();
+    });
+
+    await t.test("every control stands at its box and every text fits it", async () => {
+      const { page } = await open(browser);
+      const check = async (form) => {
+        const seen = await page.$$eval(`#smekhoskop-${form} [data-name]`, (elements) =>
+          elements.map((element) => ({
+            name: element.dataset.name, left: element.offsetLeft, top: element.offsetTop,
+            width: element.offsetWidth, height: element.offsetHeight,
+            fits: element.scrollWidth <= element.clientWidth + 1 &&
+                  element.scrollHeight <= element.clientHeight + 1,
+            text: element.matches(".smekhoskop-text, button, .smekhoskop-answer"),
+            shown: element.checkVisibility(),
+          })));
+        const client = await page.$eval(`#smekhoskop-${form} .smekhoskop-client`,
+          (area) => [area.offsetWidth, area.offsetHeight]);
+        assert.deepEqual(client, [definitions[form].width, definitions[form].height], form);
+        for (const wanted of definitions[form].controls) {
+          const made = seen.find((element) => element.name === wanted.name);
+          assert.ok(made, `${form}.${wanted.name}`);
+          if (!made.shown)
+            continue;
+          const where = `${form}.${wanted.name}`;
+          assert.deepEqual([made.left, made.top], [wanted.left, wanted.top], where);
+          if (!wanted.autoSize)
+            assert.deepEqual([made.width, made.height], [wanted.width, wanted.height], where);
+          if (made.text)
+            assert.ok(made.fits, `${where}: its text does not fit its box`);
+        }
+      };
+      await check("Form1");
+      await click(page, "Form1", "BitBtn1");
+      await check("AboutBox");
+      await click(page, "AboutBox", "OKButton");
+      await answerAll(page, [3, 3, 3, 3, 3, 3, 3, 3, 3]);
+      await check("Form11");
+      await page.close();
+    });
+
+    await t.test("the colours stand where the windows put them", async () => {
+      const { page } = await open(browser);
+      const client = await (await page.$("#smekhoskop-Form1 .smekhoskop-client")).boundingBox();
+      const shot = Buffer.from(await page.screenshot({ type: "png" }));
+      const at = (x, y) => pixelAt(shot, Math.round(client.x + x), Math.round(client.y + y));
+      // The window, a sky-blue panel, a caption-coloured bar, the clown's blue background.
+      assert.deepEqual(at(3, 3), [185, 209, 234]);
+      assert.deepEqual(at(250, 110), [166, 202, 240]);
+      assert.deepEqual(at(252, 404), [153, 180, 209]);
+      const clown = at(52, 12);
+      assert.ok(clown[2] > 180 && clown[0] < 120, `the clown's background is blue: ${clown}`);
+      await page.close();
+    });
+  });
+}
