@@ -12,6 +12,8 @@ import { pathToFileURL } from "node:url";
 import { inflateSync } from "node:zlib";
 import puppeteer from "puppeteer-core";
 
+import { browsers } from "./browsers.mjs";
+
 const definitions = JSON.parse(readFileSync(process.env.SMEKHOSKOP_DEFINITIONS, "utf8"));
 const website = process.env.SMEKHOSKOP_WEBSITE;
 const folder = mkdtempSync(join(tmpdir(), "smekhoskop-"));
@@ -19,18 +21,6 @@ process.on("exit", () => rmSync(folder, { recursive: true, force: true }));
 copyFileSync(process.env.SMEKHOSKOP_PAGE, join(folder, "smekhoskop.html"));
 const address = pathToFileURL(join(folder, "smekhoskop.html")).href;
 
-const browsers = {
-  Chromium: {
-    executablePath: process.env.SMEKHOSKOP_CHROMIUM ?? "/usr/bin/chromium",
-    headless: true,
-    args: ["--no-sandbox", "--host-resolver-rules=MAP * ~NOTFOUND"],
-  },
-  "Firefox ESR": {
-    browser: "firefox",
-    executablePath: process.env.SMEKHOSKOP_FIREFOX ?? "/usr/lib/firefox-esr/firefox-esr",
-    headless: true,
-  },
-};
 
 // The quiz windows in order, and the answer worth each number of points.
 const quiz = ["Form1", "Form3", "Form4", "Form5", "Form6", "Form7", "Form8", "Form9", "Form10"];
