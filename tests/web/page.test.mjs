@@ -1,18 +1,32 @@
-// The page as a visitor opens it from a file, in Chromium and in Firefox ESR: its title and
-// language, its own fonts, the loading text replaced by the program, and nothing fetched
-// beyond the page itself. SMEKHOSKOP_PAGE names the page.
+// The page as a visitor opens it, from a file and from a plain web server on this machine, in
+// Chromium and in Firefox ESR: its title and language, its own fonts, the loading text replaced
+// by the program, and nothing fetched beyond the page itself. SMEKHOSKOP_PAGE names the page.
 
 import assert from "node:assert/strict";
-import { test } from "node:test";
+import { readFileSync } from "node:fs";
+import { createServer } from "node:http";
+import { after, test } from "node:test";
 import { pathToFileURL } from "node:url";
 import puppeteer from "puppeteer-core";
 
 import { browsers } from "./browsers.mjs";
 
-const address = pathToFileURL(process.env.SMEKHOSKOP_PAGE).href;
+// A static server of the one page, on the loopback address.
+const content = readFileSync(process.env.SMEKHOSKOP_PAGE);
+const server = createServer((request, response) => {
+  response.writeHead(request.url === "/" ? 200 : 404, { "Content-Type": "text/html; charset=utf-8" });
+  response.end(request.url === "/" ? content : "");
+});
+await new Promise((listening) => server.listen(0, "127.0.0.1", listening));
+const addresses = {
+  file: pathToFileURL(process.env.SMEKHOSKOP_PAGE).href,
+  "web server": `http://127.0.0.1:${server.address().port}/`,
+};
+after(() => server.close());
 
-for (const [name, options] of Object.entries(browsers)) {
-  test(`the page in ${name}`, async (t) => {
+for (const [name, options] of Object.entries(browsers))
+  for (const [from, address] of Object.entries(addresses))
+  test(`the page in ${name}, from its ${from}`, async (t) => {
     const browser = await puppeteer.launch(options);
     t.after(() => browser.close());
     const page = await browser.newPage();
@@ -44,4 +58,3 @@ for (const [name, options] of Object.entries(browsers)) {
     assert.deepEqual(beyond, [], "the page fetched something beyond itself");
     assert.deepEqual(errors, []);
   });
-}

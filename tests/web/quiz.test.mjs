@@ -274,6 +274,44 @@ for (const [name, options] of Object.entries(browsers)) {
       await page.close();
     });
 
+    await t.test("a window stays centred until dragged by its caption; a press raises it", async () => {
+      const { page } = await open(browser);
+      const frame = () => page.$eval("#smekhoskop-Form1", (window) => {
+        const box = window.getBoundingClientRect();
+        return [box.left + box.width / 2, box.top + box.height / 2];
+      });
+      // Within half a pixel, where an odd margin cannot be split.
+      const centred = async (x, y) => {
+        const [left, top] = await frame();
+        return Math.abs(left - x) <= 0.5 && Math.abs(top - y) <= 0.5;
+      };
+      assert.ok(await centred(500, 350), `${await frame()}`);
+      await page.setViewport({ width: 900, height: 640 });
+      await page.waitForFunction(() => {
+        const box = document.querySelector("#smekhoskop-Form1").getBoundingClientRect();
+        return Math.abs(box.left + box.width / 2 - 450) <= 0.5;
+      });
+      assert.ok(await centred(450, 320), `${await frame()}`);
+
+      await click(page, "Form1", "BitBtn1");
+      assert.deepEqual(await shown(page), ["AboutBox", "Form1"]);
+      const caption = await (await page.$("#smekhoskop-AboutBox .smekhoskop-caption")).boundingBox();
+      const [x, y] = [caption.x + 40, caption.y + caption.height / 2];
+      const before = await page.$eval("#smekhoskop-AboutBox", (window) => window.offsetLeft);
+      await page.mouse.move(x, y);
+      await page.mouse.down();
+      await page.mouse.move(x - 150, y + 20, { steps: 5 });
+      await page.mouse.up();
+      const after = await page.$eval("#smekhoskop-AboutBox", (window) => [window.offsetLeft, window.offsetTop]);
+      assert.equal(after[0], before - 150);
+      // Pressed, the quiz window comes to the front; the about window stays where it was put.
+      await click(page, "Form1", "Panel3");
+      assert.deepEqual(await shown(page), ["Form1", "AboutBox"]);
+      await page.setViewport({ width: 1000, height: 700 });
+      assert.deepEqual(await page.$eval("#smekhoskop-AboutBox", (window) => [window.offsetLeft, window.offsetTop]), after);
+      await page.close();
+    });
+
     await t.test("the colours stand where the windows put them", async () => {
       const { page } = await open(browser);
       const client = await (await page.$("#smekhoskop-Form1 .smekhoskop-client")).boundingBox();
