@@ -157,10 +157,11 @@ void TApplication::SetIcon(std::string_view Picture) {
     QApplication::setWindowIcon(Icon);
 }
 
+// A window not made yet has never been shown: only the windows made are asked.
 TForm* TApplication::ActiveForm() const {
     const QWidget* Active = QApplication::activeWindow();
     for (const auto& Form : FForms)
-        if (NativeWidget(*Form) == Active)
+        if (Form->Native().Window && NativeWidget(*Form) == Active)
             return Form.get();
     return nullptr;
 }

@@ -22,6 +22,7 @@ namespace Platform {
 class TFormWindow : public QWidget {
 public:
     explicit TFormWindow(TForm& Form) : FForm(Form) {}
+    TForm& Form() const { return FForm; }
     // The keys of the controls that take the focus: Enter, and the arrows among the answers.
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
@@ -55,7 +56,7 @@ private:
 };
 
 struct TControl::TNative {
-    QWidget* Widget; // owned by its parent widget
+    QWidget* Widget = nullptr; // owned by its parent widget; null until its window is made
     // A label that sizes itself to its text is measured when its window is first shown, or
     // when its box is asked for: most windows wait hidden, and a font costs its set-up the
     // first time it measures a text.
@@ -63,7 +64,10 @@ struct TControl::TNative {
 };
 
 struct TForm::TNative {
-    std::unique_ptr<TFormWindow> Window;
+    std::unique_ptr<TFormWindow> Window; // null until made: see NativeWidget
+    std::string Caption;
+    QSize ClientSize;
+    QColor Color;
     bool Placed = false;
 };
 
@@ -77,6 +81,8 @@ struct TApplication::TNative {
     std::map<QString, QSize> TextSizes;
 };
 
+// The widget of a control or a window, its window and the window's controls made first if
+// they are not made yet.
 QWidget* NativeWidget(const TControl& Control);
 QWidget* NativeWidget(const TForm& Form);
 // The control a widget is, or null.
@@ -95,7 +101,7 @@ QPixmap LoadPicture(std::string_view Name);
 // Sizes a self-sizing label to its text if that is still to be done.
 void FitToText(const TControl& Control);
 
-// The widget of a control, in Parent.
-QWidget* MakeWidget(const TControlDef& Definition, QWidget& Parent);
+// Makes the widget of a control in Parent, within the control's window.
+void MakeWidget(TControl& Control, QWidget& Parent);
 
 } // namespace Platform
