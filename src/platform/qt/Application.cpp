@@ -228,6 +228,35 @@ bool TApplication::OpenDocument(std::string_view Address) {
     return Url.isValid() && QDesktopServices::openUrl(Url);
 }
 
+namespace {
+
+// Makes one window that is not made yet, with its controls' widgets, or ends the preparing
+// when none is left. The event loop gives the timer its turn between the events that wait, so
+// a click or a key is never kept waiting longer than one window takes.
+void PrepareNextWindow(QTimer& Timer) {
+    for (const TForm* Form : Application->Forms())
+        if (!Form->Native().Window) {
+            NativeWidget(*Form);
+            Timer.start(0);
+            return;
+        }
+    Timer.stop();
+}
+
+} // namespace
+
+// The first window is painted and settled before the next is made.
+void PrepareWindowsSoon() {
+    std::unique_ptr<QTimer>& Timer = Application->Native().Preparing;
+    if (Timer)
+        return;
+    Timer = std::make_unique<QTimer>();
+    Timer->setSingleShot(true);
+    QObject::connect(Timer.get(), &QTimer::timeout, Timer.get(),
+                     [Prepared = Timer.get()] { PrepareNextWindow(*Prepared); });
+    Timer->start(100);
+}
+
 QString FontFamily(std::string_view Name) {
     const auto& Families = Application->Native().FontFamilies;
     if (auto Found = Families.find(Name); Found != Families.end())

@@ -88,7 +88,7 @@ bool TFormWindow::eventFilter(QObject* Watched, QEvent* Event) {
 
 // A window's widgets are the dearest part of the start, and most windows wait hidden: a
 // window and its controls' widgets are made when it is first shown or asked for something only
-// the toolkit knows.
+// the toolkit knows, or else one at a time while the program is idle.
 QWidget* NativeWidget(const TForm& Form) {
     TForm::TNative& Native = Form.Native();
     if (Native.Window)
@@ -172,6 +172,7 @@ void TForm::Show() {
         Window.windowHandle()->installEventFilter(&Window);
         if (TControl* First = FirstFocus())
             NativeWidget(*First)->setFocus(Qt::ActiveWindowFocusReason);
+        PrepareWindowsSoon();
     }
     Window.activateWindow();
 }

@@ -10,6 +10,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QWidget>
 
 #include <map>
@@ -79,12 +80,17 @@ struct TApplication::TNative {
     std::map<std::string, QString, std::less<>> FontFamilies;
     // The sizes of label texts measured so far, by font, width, alignment and text.
     std::map<QString, QSize> TextSizes;
+    // Makes the windows not made yet, one a tick, once the first window is up; null until then.
+    std::unique_ptr<QTimer> Preparing;
 };
 
 // The widget of a control or a window, its window and the window's controls made first if
 // they are not made yet.
 QWidget* NativeWidget(const TControl& Control);
 QWidget* NativeWidget(const TForm& Form);
+// Makes the windows still to come, one at a time, while the program is idle, starting a
+// while after now.
+void PrepareWindowsSoon();
 // The control a widget is, or null.
 TControl* ControlOf(const QObject* Widget);
 
