@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -127,6 +129,11 @@ void TApplication::Initialize() {
         static int ArgumentCount = 1;
         static char ProgramName[] = PROGRAM_ID;
         static char* Arguments[] = {ProgramName, nullptr};
+        // The desktop's font configuration, a few dozen files of XML, is the dearest part of
+        // the toolkit's start and needs nothing of the toolkit: it is read beside the toolkit's
+        // own start and the program's until a window first names a font, and the toolkit then
+        // finds it read.
+        FNative->FontConfiguration = std::jthread([] { FcInit(); });
         FNative->OwnApplication = TDesktopSearch::Start(ArgumentCount, Arguments);
     }
     // One identity for the window manager, the task bar and the desktop file: the X11 class,
@@ -137,7 +144,6 @@ void TApplication::Initialize() {
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QApplication::setPalette(QApplication::style()->standardPalette());
     QApplication::setQuitOnLastWindowClosed(false);
-    FNative->FontFamilies = ChooseFontFamilies();
 }
 
 // The task bar names the program after its desktop file; the toolkit's display name would be
@@ -258,7 +264,13 @@ void PrepareWindowsSoon() {
 }
 
 QString FontFamily(std::string_view Name) {
-    const auto& Families = Application->Native().FontFamilies;
+    TApplication::TNative& Native = Application->Native();
+    if (!Native.FontFamilies) {
+        if (Native.FontConfiguration.joinable())
+            Native.FontConfiguration.join();
+        Native.FontFamilies = ChooseFontFamilies();
+    }
+    const auto& Families = *Native.FontFamilies;
     if (auto Found = Families.find(Name); Found != Families.end())
         return Found->second;
     return QString::fromUtf8(Name.data(), qsizetype(Name.size()));

@@ -15,7 +15,9 @@
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Platform {
@@ -76,8 +78,11 @@ struct TApplication::TNative {
     std::unique_ptr<QApplication> OwnApplication; // null when the toolkit was already running
     std::map<std::string, QPixmap, std::less<>> Pictures;
     std::map<std::string, QByteArray, std::less<>> Resources; // read so far
-    // The installed stand-ins for fonts the windows name but the desktop lacks.
-    std::map<std::string, QString, std::less<>> FontFamilies;
+    // Reads the desktop's font configuration while the toolkit starts; see Initialize.
+    std::jthread FontConfiguration;
+    // The installed stand-ins for fonts the windows name but the desktop lacks, chosen when a
+    // window first names a font.
+    std::optional<std::map<std::string, QString, std::less<>>> FontFamilies;
     // The sizes of label texts measured so far, by font, width, alignment and text.
     std::map<QString, QSize> TextSizes;
     // Makes the windows not made yet, one a tick, once the first window is up; null until then.
