@@ -25,7 +25,6 @@ namespace Platform {
 class TFormWindow : public QWidget {
 public:
     explicit TFormWindow(TForm& Form) : FForm(Form) {}
-    TForm& Form() const { return FForm; }
     // The keys of the controls that take the focus: Enter, and the arrows among the answers.
     bool eventFilter(QObject* Watched, QEvent* Event) override;
 
