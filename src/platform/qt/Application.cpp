@@ -236,9 +236,9 @@ bool TApplication::OpenDocument(std::string_view Address) {
 
 namespace {
 
-// Makes one window that is not made yet, with its controls' widgets, or ends the preparing
-// when none is left. The event loop gives the timer its turn between the events that wait, so
-// a click or a key is never kept waiting longer than one window takes.
+// Makes one window that is not made yet, with its controls' widgets, and comes back for the
+// next once the events that wait have been handled: a click or a key is never kept waiting
+// longer than one window takes. The preparing ends when no window is left to make.
 void PrepareNextWindow(QTimer& Timer) {
     for (const TForm* Form : Application->Forms())
         if (!Form->Native().Window) {
@@ -246,12 +246,12 @@ void PrepareNextWindow(QTimer& Timer) {
             Timer.start(0);
             return;
         }
-    Timer.stop();
 }
 
 } // namespace
 
-// The first window is painted and settled before the next is made.
+// A tenth of a second gives the window just shown the time to be painted before the next is
+// made.
 void PrepareWindowsSoon() {
     std::unique_ptr<QTimer>& Timer = Application->Native().Preparing;
     if (Timer)
