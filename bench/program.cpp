@@ -42,31 +42,36 @@ QWidget& Watched(const TForm& Form) {
 }
 #endif
 
+// Whether every window has its native side, as the program makes them when idle.
+bool AllMade(const TApplication& Application) {
+    return std::ranges::all_of(Application.Forms(),
+                               [](const TForm* Form) { return Form->Native().Window != nullptr; });
+}
+
+// Handles events as the program's own loop does while nobody touches it, for about 10 ms.
+void HandleEventsAWhile() {
 #ifdef _WIN32
-// Handles messages as the program's own loop does while nobody touches it, until it has made
-// every window it makes when idle; false when that took more than five seconds.
-bool Idle(const TApplication& Application) {
-    const auto AllMade = [&Application] {
-        return std::ranges::all_of(Application.Forms(),
-                                   [](const TForm* Form) { return Form->Native().Window; });
-    };
-    const std::int64_t Deadline = Bench::Now() + 5'000'000'000;
+    MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
     MSG Message;
-    while (!AllMade() && Bench::Now() < Deadline) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        while (PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&Message);
-            DispatchMessageW(&Message);
-        }
+    while (PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&Message);
+        DispatchMessageW(&Message);
     }
-    return AllMade();
-}
 #else
-// The Qt side does nothing more when idle.
-bool Idle(const TApplication&) {
-    return true;
-}
+    QEventLoop Loop;
+    QTimer::singleShot(10, &Loop, &QEventLoop::quit);
+    Loop.exec();
 #endif
+}
+
+// Leaves the program to itself until it has made every window it makes when idle; false when
+// that took more than five seconds.
+bool Idle(const TApplication& Application) {
+    const std::int64_t Deadline = Bench::Now() + 5'000'000'000;
+    while (!AllMade(Application) && Bench::Now() < Deadline)
+        HandleEventsAWhile();
+    return AllMade(Application);
+}
 
 // The answer chosen on the question of index Step: every answer's worth in turn.
 int PointsAt(std::size_t Step) {

@@ -236,9 +236,9 @@ int main(int ArgumentCount, char** Arguments) {
 #else
     const char* const BaselineName = "bare Qt";
     const char* const StepBaselineName = "one window, one label";
-    const double MostStartRatio = 1.3;
+    const double MostStartRatio = 1.1;
     const double MostStepRatio = -1; // none for the step against the baseline's
-    const double MostStep = 2.0;
+    const double MostStep = 1.0;
     const double MostExtraMiB = 10.0;
     // Headless, as the tests run; the toolkit wants a runtime folder of its own.
     setenv("QT_QPA_PLATFORM", "offscreen", 1);

@@ -56,6 +56,23 @@ private slots:
         QVERIFY(QApplication::topLevelWidgets().isEmpty());
     }
 
+    // Only the first window's widgets are made before it is painted; the windows to come are
+    // made while nobody touches the program.
+    void theWindowsToComeAreMadeWhileTheProgramIsIdle() {
+        const auto Made = [this] {
+            return std::ranges::count_if(
+                App().Forms(), [](const TForm* Form) { return Form->Native().Window != nullptr; });
+        };
+        QCOMPARE(Made(), 1);
+        QVERIFY(Form1->Native().Window);
+        QCOMPARE(qsizetype(NativeWidget(*Form1)->findChildren<QWidget*>().size()),
+                 qsizetype(Form1->Controls().size()));
+        QTRY_COMPARE_WITH_TIMEOUT(Made(), std::ssize(App().Forms()), 5000);
+        for (const TForm* Form : App().Forms())
+            QCOMPARE(qsizetype(Form->Native().Window->findChildren<QWidget*>().size()),
+                     qsizetype(Form->Controls().size()));
+    }
+
     void mouseChoosesAnAnswerAnywhereInItsBoxAndPressesNext() {
         QWidget* Second = Widget(*Form1, "RadioButton2");
         QWidget* Third = Widget(*Form1, "RadioButton3");

@@ -15,6 +15,8 @@
 #include <QTimer>
 #include <QUrl>
 
+#include <fontconfig/fontconfig.h>
+
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
@@ -127,6 +129,11 @@ void TApplication::Initialize() {
         static int ArgumentCount = 1;
         static char ProgramName[] = PROGRAM_ID;
         static char* Arguments[] = {ProgramName, nullptr};
+        // The desktop's font configuration, a few dozen files of XML, is the dearest part of
+        // the toolkit's start and needs nothing of the toolkit: it is read beside the toolkit's
+        // own start and the program's until a window first names a font, and the toolkit then
+        // finds it read.
+        FNative->FontConfiguration = std::jthread([] { FcInit(); });
         FNative->OwnApplication = TDesktopSearch::Start(ArgumentCount, Arguments);
     }
     // One identity for the window manager, the task bar and the desktop file: the X11 class,
@@ -137,7 +144,6 @@ void TApplication::Initialize() {
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QApplication::setPalette(QApplication::style()->standardPalette());
     QApplication::setQuitOnLastWindowClosed(false);
-    FNative->FontFamilies = ChooseFontFamilies();
 }
 
 // The task bar names the program after its desktop file; the toolkit's display name would be
@@ -157,10 +163,11 @@ void TApplication::SetIcon(std::string_view Picture) {
     QApplication::setWindowIcon(Icon);
 }
 
+// A window not made yet has never been shown: only the windows made are asked.
 TForm* TApplication::ActiveForm() const {
     const QWidget* Active = QApplication::activeWindow();
     for (const auto& Form : FForms)
-        if (NativeWidget(*Form) == Active)
+        if (Form->Native().Window && NativeWidget(*Form) == Active)
             return Form.get();
     return nullptr;
 }
@@ -227,8 +234,43 @@ bool TApplication::OpenDocument(std::string_view Address) {
     return Url.isValid() && QDesktopServices::openUrl(Url);
 }
 
+namespace {
+
+// Makes one window that is not made yet, with its controls' widgets, and comes back for the
+// next once the events that wait have been handled: a click or a key is never kept waiting
+// longer than one window takes. The preparing ends when no window is left to make.
+void PrepareNextWindow(QTimer& Timer) {
+    for (const TForm* Form : Application->Forms())
+        if (!Form->Native().Window) {
+            NativeWidget(*Form);
+            Timer.start(0);
+            return;
+        }
+}
+
+} // namespace
+
+// A tenth of a second gives the window just shown the time to be painted before the next is
+// made.
+void PrepareWindowsSoon() {
+    std::unique_ptr<QTimer>& Timer = Application->Native().Preparing;
+    if (Timer)
+        return;
+    Timer = std::make_unique<QTimer>();
+    Timer->setSingleShot(true);
+    QObject::connect(Timer.get(), &QTimer::timeout, Timer.get(),
+                     [Prepared = Timer.get()] { PrepareNextWindow(*Prepared); });
+    Timer->start(100);
+}
+
 QString FontFamily(std::string_view Name) {
-    const auto& Families = Application->Native().FontFamilies;
+    TApplication::TNative& Native = Application->Native();
+    if (!Native.FontFamilies) {
+        if (Native.FontConfiguration.joinable())
+            Native.FontConfiguration.join();
+        Native.FontFamilies = ChooseFontFamilies();
+    }
+    const auto& Families = *Native.FontFamilies;
     if (auto Found = Families.find(Name); Found != Families.end())
         return Found->second;
     return QString::fromUtf8(Name.data(), qsizetype(Name.size()));

@@ -176,14 +176,16 @@ QRect TRadioButtonWidget::TextRect() const {
 }
 
 void FitToText(const TControl& Control) {
+    QWidget* Widget = NativeWidget(Control);
     TControl::TNative& Native = Control.Native();
     if (!Native.FitPending)
         return;
     Native.FitPending = false;
-    FitToText(static_cast<QLabel&>(*Native.Widget), Control.Definition());
+    FitToText(static_cast<QLabel&>(*Widget), Control.Definition());
 }
 
-QWidget* MakeWidget(const TControlDef& Definition, QWidget& Parent) {
+void MakeWidget(TControl& Control, QWidget& Parent) {
+    const TControlDef& Definition = Control.Definition();
     QWidget* Widget = NewWidget(Definition, Parent);
     Widget->setObjectName(QString::fromStdString(Definition.Name));
     Widget->setFont(ToQFont(Definition.Font));
@@ -198,10 +200,18 @@ QWidget* MakeWidget(const TControlDef& Definition, QWidget& Parent) {
         !Name.empty())
         Widget->setAccessibleName(QString::fromStdString(Name));
     Widget->setVisible(*Definition.Visible);
-    return Widget;
+    Widget->setProperty("control", QVariant::fromValue(static_cast<void*>(&Control)));
+    if (auto* Button = qobject_cast<QAbstractButton*>(Widget)) {
+        QObject::connect(Button, &QAbstractButton::clicked, Button,
+                         [&Control] { Control.RunOnClick(); });
+        Button->installEventFilter(Parent.window());
+    }
+    Control.Native() = {Widget,
+                        Widget->inherits("QLabel") && !Definition.Picture && *Definition.AutoSize};
 }
 
 QWidget* NativeWidget(const TControl& Control) {
+    NativeWidget(Control.Form());
     return Control.Native().Widget;
 }
 
@@ -217,33 +227,34 @@ TControl::TControl(const TControlDef& Definition, TForm& Form, TControl* Parent,
 TControl::~TControl() = default;
 
 bool TControl::Visible() const {
-    return !FNative->Widget->isHidden();
+    return !NativeWidget(*this)->isHidden();
 }
 
 void TControl::SetVisible(bool Visible) {
-    FNative->Widget->setVisible(Visible);
+    NativeWidget(*this)->setVisible(Visible);
 }
 
 bool TControl::Showing() const {
-    return FNative->Widget->isVisible();
+    return NativeWidget(*this)->isVisible();
 }
 
 TRect TControl::BoundsRect() const {
     FitToText(*this);
-    const QRect Box = FNative->Widget->geometry();
+    const QRect Box = NativeWidget(*this)->geometry();
     return {Box.left(), Box.top(), Box.width(), Box.height()};
 }
 
 std::string TControl::Caption() const {
-    if (auto* Label = qobject_cast<QLabel*>(FNative->Widget))
+    QWidget* Widget = NativeWidget(*this);
+    if (auto* Label = qobject_cast<QLabel*>(Widget))
         return Label->text().toStdString();
-    if (auto* Button = qobject_cast<QAbstractButton*>(FNative->Widget))
+    if (auto* Button = qobject_cast<QAbstractButton*>(Widget))
         return Button->text().toStdString();
     return {};
 }
 
 bool TControl::Focused() const {
-    return FNative->Widget->hasFocus();
+    return NativeWidget(*this)->hasFocus();
 }
 
 bool TImage::HasPicture() const {

@@ -86,8 +86,35 @@ bool TFormWindow::eventFilter(QObject* Watched, QEvent* Event) {
     }
 }
 
+// A window's widgets are the dearest part of the start, and most windows wait hidden: a
+// window and its controls' widgets are made when it is first shown or asked for something only
+// the toolkit knows, or else one at a time while the program is idle.
 QWidget* NativeWidget(const TForm& Form) {
-    return Form.Native().Window.get();
+    TForm::TNative& Native = Form.Native();
+    if (Native.Window)
+        return Native.Window.get();
+    // The window acts on its form: presses Enter, closes it.
+    auto Window = std::make_unique<TFormWindow>(const_cast<TForm&>(Form));
+    Window->setObjectName(QString::fromStdString(Form.Name()));
+    Window->setWindowTitle(QString::fromStdString(Native.Caption));
+    // A screen reader takes the window for a window of its own, named by its caption.
+    [[maybe_unused]] static const bool Exposed =
+        (QAccessible::installFactory(WindowAccessible), true);
+    Window->setAccessibleName(QString::fromStdString(AccessibleName(Native.Caption)));
+    // A tool window: a caption with only the close box, and a fixed size.
+    Window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                           Qt::WindowCloseButtonHint);
+    Window->setFixedSize(Native.ClientSize);
+    QPalette Palette = Window->palette();
+    Palette.setColor(QPalette::Window, Native.Color);
+    Window->setPalette(Palette);
+    Window->setAutoFillBackground(true);
+    // In the order of the definition: a panel before what lies in it, and each control over
+    // the ones before it.
+    for (const auto& Control : Form.Controls())
+        MakeWidget(*Control, Control->Parent() ? *Control->Parent()->Native().Widget : *Window);
+    Native.Window = std::move(Window);
+    return Native.Window.get();
 }
 
 TForm::TForm() : TComponent({}), FNative(std::make_unique<TNative>()) {}
@@ -95,56 +122,32 @@ TForm::TForm() : TComponent({}), FNative(std::make_unique<TNative>()) {}
 TForm::~TForm() = default;
 
 void TForm::LoadNative(const TFormDef& Form) {
-    auto Window = std::make_unique<TFormWindow>(*this);
-    Window->setObjectName(QString::fromStdString(Name()));
-    Window->setWindowTitle(QString::fromStdString(*Form.Caption));
-    // A screen reader takes the window for a window of its own, named by its caption.
-    [[maybe_unused]] static const bool Exposed =
-        (QAccessible::installFactory(WindowAccessible), true);
-    Window->setAccessibleName(QString::fromStdString(AccessibleName(*Form.Caption)));
-    // A tool window: a caption with only the close box, and a fixed size.
-    Window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
-                           Qt::WindowCloseButtonHint);
-    Window->setFixedSize(*Form.ClientWidth, *Form.ClientHeight);
-    QPalette Palette = Window->palette();
+    FNative->Caption = *Form.Caption;
+    FNative->ClientSize = {*Form.ClientWidth, *Form.ClientHeight};
     const TColor Color = *Form.Color;
-    Palette.setColor(QPalette::Window, QColor(Color.Red, Color.Green, Color.Blue));
-    Window->setPalette(Palette);
-    Window->setAutoFillBackground(true);
-
+    FNative->Color = QColor(Color.Red, Color.Green, Color.Blue);
     for (const TControlDef& Control : Form.Controls) {
         TControl* Parent = Control.Parent->empty() ? nullptr : FindControl(*Control.Parent);
-        QWidget* Widget = MakeWidget(Control, Parent ? *NativeWidget(*Parent) : *Window);
-        FControls.push_back(MakeControl(
-            Control, *this, Parent,
-            std::make_unique<TControl::TNative>(TControl::TNative{
-                Widget, Widget->inherits("QLabel") && !Control.Picture && *Control.AutoSize})));
-        TControl& Made = *FControls.back();
-        Widget->setProperty("control", QVariant::fromValue(static_cast<void*>(&Made)));
-        if (auto* Button = qobject_cast<QAbstractButton*>(Widget)) {
-            QObject::connect(Button, &QAbstractButton::clicked, Button,
-                             [&Made] { Made.RunOnClick(); });
-            Button->installEventFilter(Window.get());
-        }
+        FControls.push_back(
+            MakeControl(Control, *this, Parent, std::make_unique<TControl::TNative>()));
     }
-    FNative->Window = std::move(Window);
 }
 
 std::string TForm::Caption() const {
-    return FNative->Window->windowTitle().toStdString();
+    return NativeWidget(*this)->windowTitle().toStdString();
 }
 
 bool TForm::Visible() const {
-    return FNative->Window->isVisible();
+    return NativeWidget(*this)->isVisible();
 }
 
 TRect TForm::BoundsRect() const {
-    const QRect Box = FNative->Window->geometry();
+    const QRect Box = NativeWidget(*this)->geometry();
     return {Box.left(), Box.top(), Box.width(), Box.height()};
 }
 
 void TForm::Show() {
-    TFormWindow& Window = *FNative->Window;
+    QWidget& Window = *NativeWidget(*this);
     if (Window.isVisible()) {
         Window.raise();
     } else {
@@ -169,12 +172,16 @@ void TForm::Show() {
         Window.windowHandle()->installEventFilter(&Window);
         if (TControl* First = FirstFocus())
             NativeWidget(*First)->setFocus(Qt::ActiveWindowFocusReason);
+        PrepareWindowsSoon();
     }
     Window.activateWindow();
 }
 
+// A window not made yet is not on the screen: there is nothing to hide, and nothing to make
+// on the way out of the program.
 void TForm::Hide() {
-    FNative->Window->hide();
+    if (FNative->Window)
+        FNative->Window->hide();
 }
 
 } // namespace Platform

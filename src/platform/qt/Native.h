@@ -10,11 +10,14 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QTimer>
 #include <QWidget>
 
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace Platform {
@@ -55,7 +58,7 @@ private:
 };
 
 struct TControl::TNative {
-    QWidget* Widget; // owned by its parent widget
+    QWidget* Widget = nullptr; // owned by its parent widget; null until its window is made
     // A label that sizes itself to its text is measured when its window is first shown, or
     // when its box is asked for: most windows wait hidden, and a font costs its set-up the
     // first time it measures a text.
@@ -63,7 +66,10 @@ struct TControl::TNative {
 };
 
 struct TForm::TNative {
-    std::unique_ptr<TFormWindow> Window;
+    std::unique_ptr<TFormWindow> Window; // null until made: see NativeWidget
+    std::string Caption;
+    QSize ClientSize;
+    QColor Color;
     bool Placed = false;
 };
 
@@ -71,14 +77,24 @@ struct TApplication::TNative {
     std::unique_ptr<QApplication> OwnApplication; // null when the toolkit was already running
     std::map<std::string, QPixmap, std::less<>> Pictures;
     std::map<std::string, QByteArray, std::less<>> Resources; // read so far
-    // The installed stand-ins for fonts the windows name but the desktop lacks.
-    std::map<std::string, QString, std::less<>> FontFamilies;
+    // Reads the desktop's font configuration while the toolkit starts; see Initialize.
+    std::jthread FontConfiguration;
+    // The installed stand-ins for fonts the windows name but the desktop lacks, chosen when a
+    // window first names a font.
+    std::optional<std::map<std::string, QString, std::less<>>> FontFamilies;
     // The sizes of label texts measured so far, by font, width, alignment and text.
     std::map<QString, QSize> TextSizes;
+    // Makes the windows not made yet, one a tick, once the first window is up; null until then.
+    std::unique_ptr<QTimer> Preparing;
 };
 
+// The widget of a control or a window, its window and the window's controls made first if
+// they are not made yet.
 QWidget* NativeWidget(const TControl& Control);
 QWidget* NativeWidget(const TForm& Form);
+// Makes the windows still to come, one at a time, while the program is idle, starting a
+// while after now.
+void PrepareWindowsSoon();
 // The control a widget is, or null.
 TControl* ControlOf(const QObject* Widget);
 
@@ -95,7 +111,7 @@ QPixmap LoadPicture(std::string_view Name);
 // Sizes a self-sizing label to its text if that is still to be done.
 void FitToText(const TControl& Control);
 
-// The widget of a control, in Parent.
-QWidget* MakeWidget(const TControlDef& Definition, QWidget& Parent);
+// Makes the widget of a control in Parent, within the control's window.
+void MakeWidget(TControl& Control, QWidget& Parent);
 
 } // namespace Platform
