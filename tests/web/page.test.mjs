@@ -4,23 +4,8 @@
 
 import assert from "node:assert/strict";
 import { test } from "node:test";
-import { pathToFileURL } from "node:url";
 import puppeteer from "puppeteer-core";
-
-const address = pathToFileURL(process.env.SMEKHOSKOP_PAGE).href;
-const browsers = {
-  Chromium: {
-    executablePath: process.env.SMEKHOSKOP_CHROMIUM ?? "/usr/bin/chromium",
-    headless: true,
-    // Root needs no sandbox; the host rules keep any stray address off the network.
-    args: ["--no-sandbox", "--host-resolver-rules=MAP * ~NOTFOUND"],
-  },
-  "Firefox ESR": {
-    browser: "firefox",
-    executablePath: process.env.SMEKHOSKOP_FIREFOX ?? "/usr/lib/firefox-esr/firefox-esr",
-    headless: true,
-  },
-};
+import { address, browsers } from "./quiz-page.mjs";
 
 for (const [name, options] of Object.entries(browsers)) {
   test(`the page in ${name}`, async (t) => {
