@@ -80,13 +80,14 @@ export async function answer(page, points) {
     frame.querySelectorAll(".smekhoskop-answer label")[index], window, 3 - points);
 }
 
-// Waits until another window than Form is in front.
+// Waits until another window than Form is in front: by a timer, as headless Chromium draws no
+// more frames for a page once it has been frozen and made active again.
 export function frontLeaves(page, form) {
   return page.waitForFunction((left) => {
     const shown = [...document.querySelectorAll("section.smekhoskop-window:not([hidden])")]
       .sort((a, b) => Number(b.style.zIndex) - Number(a.style.zIndex));
     return shown.length > 0 && Number(shown[0].dataset.form) !== left;
-  }, {}, form);
+  }, { polling: 20 }, form);
 }
 
 // Answers the front question with Points and goes on to the next window, by clicks or taps.
