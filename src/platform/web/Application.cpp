@@ -18,6 +18,7 @@ constexpr const char* StyleSheet = R"(
 .smekhoskop { position: fixed; inset: 0; overflow: hidden; }
 .smekhoskop [hidden] { display: none !important; }
 .smekhoskop-window { position: absolute; margin: 0; padding: 0; border: 1px solid #6b88a8;
+  transform-origin: 0 0;
   box-shadow: 0 2px 10px rgb(0 0 0 / 30%); background: #99b4d1; }
 .smekhoskop-window[hidden] { display: none; }
 .smekhoskop-caption { height: 20px; display: flex; align-items: center; user-select: none;

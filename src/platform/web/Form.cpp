@@ -3,6 +3,9 @@
 #include "../ControlKinds.h"
 #include "../Layout.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace Platform {
 namespace {
 
@@ -20,6 +23,33 @@ int FormIndex(const TForm& Form) {
         if (Forms[Index] == &Form)
             return int(Index);
     return int(Forms.size()); // being adopted: the last
+}
+
+// A panel of answers is a radio group that screen readers name by its question, the window's
+// first label; a panel whose answers are all hidden is no group.
+void MarkAnswerGroups(const TForm& Form) {
+    const auto& Controls = Form.Controls();
+    const auto Question = std::find_if(Controls.begin(), Controls.end(), [](const auto& Control) {
+        return Control->Kind() == TControlKind::Label;
+    });
+    for (const auto& Panel : Controls) {
+        if (Panel->Kind() != TControlKind::Panel)
+            continue;
+        const bool HasAnswers =
+            std::any_of(Controls.begin(), Controls.end(), [&](const auto& Control) {
+                return Control->Kind() == TControlKind::RadioButton &&
+                       Control->Parent() == Panel.get() && Control->Visible();
+            });
+        val Element = Panel->Native().Element;
+        if (HasAnswers && Question != Controls.end()) {
+            Element.call<void>("setAttribute", std::string("role"), std::string("radiogroup"));
+            Element.call<void>("setAttribute", std::string("aria-labelledby"),
+                               (*Question)->Native().Element["id"].as<std::string>());
+        } else {
+            Element.call<void>("removeAttribute", std::string("role"));
+            Element.call<void>("removeAttribute", std::string("aria-labelledby"));
+        }
+    }
 }
 
 } // namespace
@@ -64,8 +94,11 @@ void TForm::LoadNative(const TFormDef& Form) {
         FControls.push_back(MakeControl(
             Control, *this, Parent,
             MakeElement(Control, Parent ? Parent->Native().Element : Native.Client, Group)));
-        FControls.back()->Native().Element.call<void>("setAttribute", std::string("data-control"),
-                                                      std::to_string(FControls.size() - 1));
+        val Element = FControls.back()->Native().Element;
+        Element.call<void>("setAttribute", std::string("data-control"),
+                           std::to_string(FControls.size() - 1));
+        if (*Control.Kind == TControlKind::Label)
+            Element.set("id", Id + "-" + Control.Name);
     }
 }
 
@@ -97,6 +130,7 @@ void TForm::Show() {
             FitToText(*Control);
         if (FOnShow)
             FOnShow(*this);
+        MarkAnswerGroups(*this);
         FNative->Visible = true;
         FNative->Frame.set("hidden", false);
         PlaceWindow(*this);
@@ -115,15 +149,22 @@ void TForm::Hide() {
         Application->Native().Active = nullptr;
 }
 
+// A viewport smaller than the window, a phone's or a zoomed page's, shows the whole window
+// scaled down with its layout kept; a larger one shows it at its own size.
 void PlaceWindow(const TForm& Form) {
     TForm::TNative& Native = Form.Native();
-    if (Native.Moved)
-        return;
     val Window = val::global("window");
     const TRect Area{0, 0, Window["innerWidth"].as<int>(), Window["innerHeight"].as<int>()};
-    const TRect Frame = Centred(
-        {Native.Client96.Width + 2 * Border, Native.Client96.Height + CaptionHeight + 2 * Border},
-        Area);
+    const TSize Own{Native.Client96.Width + 2 * Border,
+                    Native.Client96.Height + CaptionHeight + 2 * Border};
+    const double Scale =
+        std::min({1.0, double(Area.Width) / Own.Width, double(Area.Height) / Own.Height});
+    SetStyle(Native.Frame, "transform",
+             Scale < 1 ? "scale(" + std::to_string(Scale) + ")" : std::string("none"));
+    if (Native.Moved)
+        return;
+    const TRect Frame =
+        Centred({int(std::floor(Own.Width * Scale)), int(std::floor(Own.Height * Scale))}, Area);
     SetStyle(Native.Frame, "left", Pixels(Frame.Left));
     SetStyle(Native.Frame, "top", Pixels(Frame.Top));
 }

@@ -1,0 +1,162 @@
+// The page as a screen reader reads it: each window shown a dialog named by its caption, the
+// answers a radio group named by the question, every button, text and picture named, hidden
+// windows absent, the reminder a modal dialog read with its text, and the focus moved into
+// each window that appears and back from the reminder. Chromium gives its whole tree over the
+// DevTools protocol; Firefox is asked through ARIA queries, its own tree's answers.
+
+import assert from "node:assert/strict";
+import { test } from "node:test";
+import {
+  answerAndGoOn, button, front, frontLeaves, frontWindow, launch, openPage,
+} from "./quiz-page.mjs";
+
+// The windows in the order a visitor meets them on the way through the quiz and to the about
+// window: each with the trimmed caption it is read by, and whether it asks a question.
+async function* windowsOnTheWay(page) {
+  for (let question = 1; question <= 9; ++question) {
+    yield { question: true };
+    await answerAndGoOn(page, 2);
+  }
+  yield { question: false }; // the result window
+  const { form } = await front(page);
+  await (await button(page, "О программе")).click();
+  await frontLeaves(page, form);
+  yield { question: false };
+}
+
+// What the front window shows, as its elements say: its caption, its question and answers.
+function shownTexts(page) {
+  return frontWindow(page).then((window) => page.evaluate((frame) => ({
+    caption: frame.querySelector(".smekhoskop-title").textContent.trim(),
+    question: frame.querySelector("[role=radiogroup]") &&
+      document.getElementById(frame.querySelector("[role=radiogroup]")
+        .getAttribute("aria-labelledby")).textContent.replace(/\s+/g, " ").trim(),
+    answers: [...frame.querySelectorAll(".smekhoskop-answer:not([hidden]) label")]
+      .map((label) => label.textContent.trim()),
+    focusInside: frame.contains(document.activeElement),
+    captions: [...document.querySelectorAll("section.smekhoskop-window:not([hidden])")]
+      .map((window) => window.querySelector(".smekhoskop-title").textContent.trim()).sort(),
+  }), window));
+}
+
+const text = (value) => value?.value ?? "";
+
+test("Chromium reads every window of the quiz as a dialog with its named controls",
+     async (t) => {
+  const browser = await launch("Chromium", t);
+  const { page, errors } = await openPage(browser);
+  const client = await page.createCDPSession();
+  for await (const { question } of windowsOnTheWay(page)) {
+    const shown = await shownTexts(page);
+    const { nodes } = await client.send("Accessibility.getFullAXTree");
+    const seen = nodes.filter((node) => !node.ignored);
+    const role = (wanted) => seen.filter((node) => text(node.role) === wanted);
+
+    assert.deepEqual(role("dialog").map((node) => text(node.name)).sort(), shown.captions,
+                     "the windows shown, and only they, are dialogs named by their captions");
+    assert.ok(!shown.caption.startsWith(" "));
+    const groups = role("radiogroup");
+    if (question) {
+      assert.deepEqual(groups.map((node) => text(node.name)), [shown.question]);
+      assert.ok(shown.question.length > 10);
+      assert.deepEqual(role("radio").map((node) => text(node.name)), shown.answers);
+      assert.equal(shown.answers.length, 4);
+    } else {
+      assert.deepEqual(groups, [], "a window without answers has no radio group");
+      assert.deepEqual(role("radio"), []);
+    }
+    for (const node of [...role("button"), ...role("image"), ...role("StaticText")])
+      assert.notEqual(text(node.name).trim(), "", `a ${text(node.role)} without a name`);
+    assert.ok(role("image").length >= 1, "the window's pictures are read");
+    assert.ok(shown.focusInside, `the focus is not in the window "${shown.caption}"`);
+    const focused = seen.find((node) => node.properties?.some(
+      (property) => property.name === "focused" && property.value.value));
+    assert.ok(focused, "the tree shows where the focus is");
+  }
+  assert.deepEqual(errors, []);
+});
+
+// The reminder, opened from where the focus is, in each browser: the control that had the
+// focus has it back once the reminder is closed.
+const openers = [
+  { name: "a click on Дальше", open: async (page) => (await button(page, "Дальше")).click() },
+  { name: "Space on Дальше",
+    open: async (page) => {
+      await (await button(page, "Дальше")).focus();
+      await page.keyboard.press(" ");
+    } },
+];
+
+function focusedControl(page) {
+  return page.evaluate(() => {
+    const focused = document.activeElement;
+    return focused.getAttribute("aria-label") ?? focused.textContent;
+  });
+}
+
+test("Chromium reads the reminder as a modal dialog with its text, the focus in it and back",
+     async (t) => {
+  const browser = await launch("Chromium", t);
+  const { page, errors } = await openPage(browser);
+  const client = await page.createCDPSession();
+  for (const opener of openers) {
+    await opener.open(page);
+    await page.waitForSelector("dialog:modal");
+    const { nodes } = await client.send("Accessibility.getFullAXTree");
+    const dialogs = nodes.filter((node) => !node.ignored && text(node.role) === "dialog");
+    assert.deepEqual(dialogs.map((node) => [text(node.name), text(node.description)]),
+                     [["Information", "Сделай выбор!"]],
+                     `${opener.name}: the reminder alone is read, the windows under it not`);
+    assert.ok(dialogs[0].properties.some(
+      (property) => property.name === "modal" && property.value.value === true));
+    assert.equal(await page.evaluate(
+      () => document.querySelector("dialog:modal").contains(document.activeElement)), true);
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => !document.querySelector("dialog:modal"));
+    assert.equal(await focusedControl(page), "Дальше", opener.name);
+  }
+  assert.deepEqual(errors, []);
+});
+
+// Firefox: its accessibility tree through ARIA queries. puppeteer-core 24 cannot put a name with
+// parentheses into one (no escape helps, and the query never returns): such a name is checked
+// by its role alone.
+const aria = (role, name) =>
+  name === undefined || /[()]/.test(name) ? `::-p-aria([role="${role}"])`
+    : `::-p-aria([name="${name}"][role="${role}"])`;
+
+// How many elements Firefox reads in that role, of that name.
+const readAs = async (page, role, name) => (await page.$$(aria(role, name))).length;
+
+// Firefox answers each query slowly enough that the first window stands for the rest here.
+test("Firefox ESR reads the first window, its answers and the reminder by their names",
+     async (t) => {
+  const browser = await launch("Firefox ESR", t);
+  const { page, errors } = await openPage(browser);
+  const shown = await shownTexts(page);
+  assert.equal(await readAs(page, "dialog"), 1, "hidden windows are not read");
+  assert.equal(await readAs(page, "dialog", shown.caption), 1, `no dialog "${shown.caption}"`);
+  assert.equal(await readAs(page, "radiogroup", shown.question), 1,
+               `no radio group "${shown.question}"`);
+  for (const name of shown.answers)
+    assert.equal(await readAs(page, "radio", name), 1, `no answer "${name}"`);
+  assert.equal(await readAs(page, "radio"), 4);
+  assert.equal(await readAs(page, "button", "Дальше"), 1);
+  assert.equal(await readAs(page, "image", "Клоун с зелёным зонтиком"), 1);
+  assert.ok(shown.focusInside, "the focus is not in the window");
+  for (const opener of openers) {
+    await opener.open(page);
+    await page.waitForSelector("dialog:modal");
+    assert.equal(await readAs(page, "dialog"), 1, "the windows under it are not read");
+    const [reminder] = await page.$$(aria("dialog", "Information"));
+    assert.ok(reminder, "no dialog Information");
+    assert.equal(await reminder.evaluate((dialog) => dialog.matches(":modal")), true);
+    // ARIA queries find no descriptions: the text is the one the dialog is described by.
+    assert.equal(await reminder.evaluate((dialog) => dialog.querySelector(
+      `#${dialog.getAttribute("aria-describedby")}`)?.textContent), "Сделай выбор!");
+    await page.keyboard.press("Enter");
+    await page.waitForFunction(() => !document.querySelector("dialog:modal"));
+    assert.equal(await focusedControl(page), "Дальше", opener.name);
+  }
+  assert.deepEqual(errors, []);
+});

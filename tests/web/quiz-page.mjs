@@ -1,0 +1,123 @@
+// What the page's browser tests share: the two browsers, the page opened with its requests and
+// its errors recorded, and the quiz window in front with its controls, found as a visitor finds
+// them. SMEKHOSKOP_PAGE names the page; SMEKHOSKOP_CHROMIUM and SMEKHOSKOP_FIREFOX the browsers.
+
+import { pathToFileURL } from "node:url";
+import puppeteer from "puppeteer-core";
+
+import { browsers } from "./browsers.mjs";
+
+export const address = pathToFileURL(process.env.SMEKHOSKOP_PAGE).href;
+
+export { browsers };
+
+// The browser, closed when the test t ends.
+export async function launch(name, t) {
+  const browser = await puppeteer.launch(browsers[name]);
+  t.after(() => browser.close());
+  return browser;
+}
+
+// A new tab on the page, its first window shown; what it fetches and what it reports as an
+// error or a warning recorded from the start.
+export async function openPage(browser, { viewport } = {}) {
+  const page = await browser.newPage();
+  const requests = [];
+  page.on("request", (request) => requests.push(request.url()));
+  const errors = [];
+  page.on("pageerror", (error) => errors.push(error.message));
+  page.on("console", (message) => {
+    if (["error", "warn", "warning", "assert"].includes(message.type()))
+      errors.push(`${message.type()}: ${message.text()}`);
+  });
+  if (viewport)
+    await page.setViewport(viewport);
+  await page.goto(address, { waitUntil: "load" });
+  await page.waitForSelector(shownWindow);
+  return { page, requests, errors };
+}
+
+export const shownWindow = "section.smekhoskop-window:not([hidden])";
+
+// The window in front: the shown one highest in the stacking order.
+export function frontWindow(page) {
+  return page.evaluateHandle(() =>
+    [...document.querySelectorAll("section.smekhoskop-window:not([hidden])")]
+      .sort((a, b) => Number(b.style.zIndex) - Number(a.style.zIndex))[0] ?? null);
+}
+
+// The front window's number among the program's windows, and its caption as read.
+export async function front(page) {
+  const window = await frontWindow(page);
+  return page.evaluate((frame) => frame && {
+    form: Number(frame.dataset.form),
+    caption: frame.querySelector(".smekhoskop-title").getAttribute("aria-label"),
+  }, window);
+}
+
+// The front window's button of that name.
+export async function button(page, name) {
+  const window = await frontWindow(page);
+  return page.evaluateHandle((frame, wanted) =>
+    [...frame.querySelectorAll("button")].find((b) => b.getAttribute("aria-label") === wanted),
+  window, name);
+}
+
+// The label of the front window's answer worth Points (3 for the first, 0 for the last).
+export async function answer(page, points) {
+  const window = await frontWindow(page);
+  return page.evaluateHandle((frame, index) =>
+    frame.querySelectorAll(".smekhoskop-answer label")[index], window, 3 - points);
+}
+
+// Waits until another window than Form is in front: by a timer, as headless Chromium draws no
+// more frames for a page once it has been frozen and made active again.
+export function frontLeaves(page, form) {
+  return page.waitForFunction((left) => {
+    const shown = [...document.querySelectorAll("section.smekhoskop-window:not([hidden])")]
+      .sort((a, b) => Number(b.style.zIndex) - Number(a.style.zIndex));
+    return shown.length > 0 && Number(shown[0].dataset.form) !== left;
+  }, { polling: 20 }, form);
+}
+
+// Answers the front question with Points and goes on to the next window, by clicks or taps.
+export async function answerAndGoOn(page, points, press = (element) => element.click()) {
+  const { form } = await front(page);
+  await press(await answer(page, points));
+  await press(await button(page, "Дальше"));
+  await frontLeaves(page, form);
+}
+
+// A tap at the middle of an element, as a finger gives it.
+export async function tap(page, element) {
+  const box = await element.boundingBox();
+  await page.touchscreen.tap(box.x + box.width / 2, box.y + box.height / 2);
+}
+
+// The verdict the result window shows: the text of its one visible verdict label.
+export async function verdict(page) {
+  const window = await frontWindow(page);
+  return page.evaluate((frame) =>
+    [...frame.querySelectorAll(".smekhoskop-text:not([hidden])")]
+      .map((label) => label.textContent)
+      .find((text) => text.startsWith("Юмор") || text.startsWith("Обладаете") ||
+                      text.startsWith("Даже") || text.startsWith("Вы мрачный")), window);
+}
+
+// The verdict of each band of totals, by its first words.
+export const verdicts = [
+  { low: 21, high: 30, opening: "Юмор в Вас просто бурлит" },
+  { low: 11, high: 20, opening: "Обладаете здоровым" },
+  { low: 6, high: 10, opening: "Даже в хорошем настроении" },
+  { low: 0, high: 5, opening: "Вы мрачный человек" },
+];
+
+export function verdictFor(total) {
+  return verdicts.find((band) => total >= band.low && total <= band.high).opening;
+}
+
+// The points of each of the nine answers that add up to Total, the most first.
+export function answersFor(total) {
+  return Array.from({ length: 9 }, (_, index) =>
+    Math.max(0, Math.min(3, total - 3 * index)));
+}
