@@ -72,6 +72,8 @@ def main():
     parser.add_argument("--work", type=pathlib.Path, required=True)
     parser.add_argument("--licence", type=pathlib.Path, required=True)
     parser.add_argument("--texts", type=pathlib.Path, nargs="+", required=True)
+    # A picture a hand-written page shows, in place of @its file name@.
+    parser.add_argument("--picture", type=pathlib.Path, action="append", default=[])
     options = parser.parse_args()
 
     options.work.mkdir(parents=True, exist_ok=True)
@@ -93,7 +95,9 @@ def main():
     for name, value in [("ICON", data_url("image/png", options.icon.read_bytes())),
                         ("LICENCE", licence(options.licence)),
                         ("FONT_FACES", "\n".join(rules)),
-                        ("SCRIPT", script)]:
+                        ("SCRIPT", script)] + [
+                            (picture.name, data_url("image/jpeg", picture.read_bytes()))
+                            for picture in options.picture]:
         page = page.replace(f"@{name}@", value)
     options.output.write_text(page, encoding="utf-8")
 
