@@ -312,6 +312,28 @@ for (const [name, options] of Object.entries(browsers)) {
       await page.close();
     });
 
+    await t.test("the windows to come are made while the page is idle", async () => {
+      // How many windows have their elements when the first is shown, seen from the page.
+      const page = await browser.newPage();
+      await page.evaluateOnNewDocument(() => {
+        new MutationObserver((changes, observer) => {
+          const first = document.getElementById("smekhoskop-Form1");
+          if (first && !first.hidden) {
+            window.madeAtStart = document.querySelectorAll("section[data-form]").length;
+            observer.disconnect();
+          }
+        }).observe(document, { subtree: true, childList: true, attributes: true });
+      });
+      await page.goto(address, { waitUntil: "load" });
+      await page.waitForSelector("#smekhoskop-Form1:not([hidden])");
+      assert.equal(await page.evaluate(() => window.madeAtStart), 1,
+                   "only the first window's elements at start-up");
+      await page.waitForFunction(() => document.querySelectorAll("section[data-form]").length === 11,
+                                 { polling: 50, timeout: 5000 });
+      assert.deepEqual(await shown(page), ["Form1"]);
+      await page.close();
+    });
+
     await t.test("the colours stand where the windows put them", async () => {
       const { page } = await open(browser);
       const client = await (await page.$("#smekhoskop-Form1 .smekhoskop-client")).boundingBox();

@@ -125,6 +125,18 @@ EM_JS(void, RunQueuedSoon, (), {
         }
     }, 0);
 });
+// The next window to make while the page is idle, once Delay milliseconds have passed and the
+// page's events are done.
+EM_JS(void, PrepareSoon, (int Delay), {
+    setTimeout(() => {
+        try {
+            if (Module["smekhoskopEvent"])
+                Module["smekhoskopEvent"]("prepare", -1, -1, "", false);
+        } catch (error) {
+            // The program has ended meanwhile.
+        }
+    }, Delay);
+});
 // clang-format on
 
 TForm* FormAt(int Index) {
@@ -183,6 +195,15 @@ bool PageEvent(const std::string& Type, int FormIndex, int ControlIndex, const s
     }
     if (Type == "answered") {
         Application->AnswerMessageBox();
+        return true;
+    }
+    if (Type == "prepare") {
+        for (TForm* Form : Application->Forms())
+            if (Form->Native().Frame.isUndefined()) {
+                NativeFrame(*Form);
+                PrepareSoon(0);
+                return true;
+            }
         return true;
     }
     if (Type == "resize") {
@@ -330,6 +351,14 @@ void TApplication::Terminate() {
     Again.set("textContent", std::string("Начать снова"));
     Again.set("onclick", val::global("Function").new_(std::string("location.reload()")));
     Again.call<void>("focus");
+}
+
+void PrepareWindowsSoon() {
+    TApplication::TNative& Native = Application->Native();
+    if (!Native.Preparing) {
+        Native.Preparing = true;
+        PrepareSoon(100);
+    }
 }
 
 void TApplication::ProcessMessages() {

@@ -61,7 +61,8 @@ void FitToText(const TControl& Control) {
                                 [&](int Width) { return Measure(Definition, Width); });
     Native.Box.Width = Size.Width;
     Native.Box.Height = Size.Height;
-    PlaceElement(Native.Element, Native.Box);
+    if (!Native.Element.isUndefined())
+        PlaceElement(Native.Element, Native.Box);
 }
 
 namespace {
@@ -85,11 +86,18 @@ void MakePicture(TControl::TNative& Native, const TControlDef& Definition) {
 
 } // namespace
 
-std::unique_ptr<TControl::TNative> MakeElement(const TControlDef& Definition, val Parent,
-                                               const std::string& Group) {
+std::unique_ptr<TControl::TNative> NewNative(const TControlDef& Definition) {
     auto Native = std::make_unique<TControl::TNative>();
     Native->Box = {*Definition.Left, *Definition.Top, *Definition.Width, *Definition.Height};
     Native->Visible = *Definition.Visible;
+    Native->Fitted = !*Definition.AutoSize || (*Definition.Kind != TControlKind::Label &&
+                                               *Definition.Kind != TControlKind::StaticText);
+    return Native;
+}
+
+void MakeElement(const TControl& Control, val Parent, const std::string& Group) {
+    TControl::TNative* const Native = &Control.Native();
+    const TControlDef& Definition = Control.Definition();
     val Element = val::undefined();
     switch (*Definition.Kind) {
     case TControlKind::Panel:
@@ -102,7 +110,6 @@ std::unique_ptr<TControl::TNative> MakeElement(const TControlDef& Definition, va
         Element = NewElement("div", "smekhoskop-control smekhoskop-text", Parent);
         Element.set("textContent", *Definition.Caption);
         SetTextLayout(Element, Definition);
-        Native->Fitted = !*Definition.AutoSize;
         break;
     case TControlKind::Image:
         Element = NewElement("div", "smekhoskop-control smekhoskop-picture", Parent);
@@ -140,7 +147,11 @@ std::unique_ptr<TControl::TNative> MakeElement(const TControlDef& Definition, va
     Element.set("hidden", !Native->Visible);
     Native->Element = Element;
     PlaceElement(Native->Element, Native->Box);
-    return Native;
+}
+
+val& NativeElement(const TControl& Control) {
+    NativeFrame(Control.Form());
+    return Control.Native().Element;
 }
 
 TControl::TControl(const TControlDef& Definition, TForm& Form, TControl* Parent,
@@ -156,7 +167,8 @@ bool TControl::Visible() const {
 
 void TControl::SetVisible(bool Visible) {
     FNative->Visible = Visible;
-    FNative->Element.set("hidden", !Visible);
+    if (!FNative->Element.isUndefined())
+        FNative->Element.set("hidden", !Visible);
 }
 
 bool TControl::Showing() const {
@@ -164,6 +176,7 @@ bool TControl::Showing() const {
 }
 
 TRect TControl::BoundsRect() const {
+    NativeElement(*this);
     FitToText(*this);
     return FNative->Box;
 }
@@ -184,18 +197,22 @@ bool TControl::Focused() const {
 }
 
 bool TImage::HasPicture() const {
+    NativeElement(*this);
     return Native().HasPicture;
 }
 
 bool TRadioButton::Checked() const {
+    NativeElement(*this);
     return Native().Input["checked"].as<bool>();
 }
 
 void TRadioButton::SetNativeChecked(bool Checked) {
+    NativeElement(*this);
     Native().Input.set("checked", Checked);
 }
 
 void TButtonControl::Click() {
+    NativeElement(*this);
     Native().Input.call<void>("click");
 }
 

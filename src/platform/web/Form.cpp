@@ -54,18 +54,28 @@ void MarkAnswerGroups(const TForm& Form) {
 
 } // namespace
 
-// Each window is a dialog of the page named by its caption: a caption bar with its close box
-// over the client area.
 void TForm::LoadNative(const TFormDef& Form) {
     TNative& Native = *FNative;
     Native.Caption = *Form.Caption;
     Native.Client96 = {0, 0, *Form.ClientWidth, *Form.ClientHeight};
+    Native.Color = *Form.Color;
     Native.Index = FormIndex(*this);
-    const std::string Id = "smekhoskop-" + Name();
+    for (const TControlDef& Control : Form.Controls) {
+        TControl* Parent = Control.Parent->empty() ? nullptr : FindControl(*Control.Parent);
+        FControls.push_back(MakeControl(Control, *this, Parent, NewNative(Control)));
+    }
+}
 
+// Each window is a dialog of the page named by its caption: a caption bar with its close box
+// over the client area.
+val& NativeFrame(const TForm& Form) {
+    TForm::TNative& Native = Form.Native();
+    if (!Native.Frame.isUndefined())
+        return Native.Frame;
+    const std::string Id = "smekhoskop-" + Form.Name();
     val Frame = NewElement("section", "smekhoskop-window", Application->Native().Root);
     Frame.set("id", Id);
-    Frame.set("hidden", true);
+    Frame.set("hidden", !Native.Visible);
     Frame.call<void>("setAttribute", std::string("role"), std::string("dialog"));
     Frame.call<void>("setAttribute", std::string("aria-labelledby"), Id + "-caption");
     Frame.call<void>("setAttribute", std::string("data-form"), std::to_string(Native.Index));
@@ -81,25 +91,25 @@ void TForm::LoadNative(const TFormDef& Form) {
     Close.call<void>("setAttribute", std::string("aria-label"), std::string("Закрыть"));
     Close.call<void>("setAttribute", std::string("data-closebox"), std::string(""));
     val Client = NewElement("div", "smekhoskop-client", Frame);
-    SetStyle(Client, "width", Pixels(*Form.ClientWidth));
-    SetStyle(Client, "height", Pixels(*Form.ClientHeight));
-    SetStyle(Client, "background", ColourOf(*Form.Color));
+    SetStyle(Client, "width", Pixels(Native.Client96.Width));
+    SetStyle(Client, "height", Pixels(Native.Client96.Height));
+    SetStyle(Client, "background", ColourOf(Native.Color));
     Native.Frame = Frame;
     Native.Client = Client;
 
-    for (const TControlDef& Control : Form.Controls) {
-        TControl* Parent = Control.Parent->empty() ? nullptr : FindControl(*Control.Parent);
+    const auto& Controls = Form.Controls();
+    for (std::size_t Index = 0; Index < Controls.size(); ++Index) {
+        const TControl& Control = *Controls[Index];
+        const TControl* Parent = Control.Parent();
         // The answers of each panel are one group.
         const std::string Group = Id + "-" + (Parent ? Parent->Name() : std::string("answers"));
-        FControls.push_back(MakeControl(
-            Control, *this, Parent,
-            MakeElement(Control, Parent ? Parent->Native().Element : Native.Client, Group)));
-        val Element = FControls.back()->Native().Element;
-        Element.call<void>("setAttribute", std::string("data-control"),
-                           std::to_string(FControls.size() - 1));
-        if (*Control.Kind == TControlKind::Label)
-            Element.set("id", Id + "-" + Control.Name);
+        MakeElement(Control, Parent ? Parent->Native().Element : Client, Group);
+        val Element = Control.Native().Element;
+        Element.call<void>("setAttribute", std::string("data-control"), std::to_string(Index));
+        if (Control.Kind() == TControlKind::Label)
+            Element.set("id", Id + "-" + Control.Name());
     }
+    return Native.Frame;
 }
 
 TForm::TForm() : TComponent({}), FNative(std::make_unique<TNative>()) {}
@@ -118,13 +128,14 @@ bool TForm::Visible() const {
 }
 
 TRect TForm::BoundsRect() const {
-    val Frame = FNative->Frame;
+    val Frame = NativeFrame(*this);
     const int Left = Frame["offsetLeft"].as<int>() + Border;
     const int Top = Frame["offsetTop"].as<int>() + Border + CaptionHeight;
     return {Left, Top, FNative->Client96.Width, FNative->Client96.Height};
 }
 
 void TForm::Show() {
+    NativeFrame(*this);
     if (!FNative->Visible) {
         for (const auto& Control : FControls)
             FitToText(*Control);
@@ -137,6 +148,7 @@ void TForm::Show() {
         Raise(*this);
         if (TControl* First = FirstFocus())
             First->Native().Input.call<void>("focus");
+        PrepareWindowsSoon();
     } else {
         Raise(*this);
     }
@@ -144,7 +156,8 @@ void TForm::Show() {
 
 void TForm::Hide() {
     FNative->Visible = false;
-    FNative->Frame.set("hidden", true);
+    if (!FNative->Frame.isUndefined())
+        FNative->Frame.set("hidden", true);
     if (Application && Application->Native().Active == this)
         Application->Native().Active = nullptr;
 }
@@ -159,19 +172,20 @@ void PlaceWindow(const TForm& Form) {
                     Native.Client96.Height + CaptionHeight + 2 * Border};
     const double Scale =
         std::min({1.0, double(Area.Width) / Own.Width, double(Area.Height) / Own.Height});
-    SetStyle(Native.Frame, "transform",
+    val& Element = NativeFrame(Form);
+    SetStyle(Element, "transform",
              Scale < 1 ? "scale(" + std::to_string(Scale) + ")" : std::string("none"));
     if (Native.Moved)
         return;
     const TRect Frame =
         Centred({int(std::floor(Own.Width * Scale)), int(std::floor(Own.Height * Scale))}, Area);
-    SetStyle(Native.Frame, "left", Pixels(Frame.Left));
-    SetStyle(Native.Frame, "top", Pixels(Frame.Top));
+    SetStyle(Element, "left", Pixels(Frame.Left));
+    SetStyle(Element, "top", Pixels(Frame.Top));
 }
 
 void Raise(TForm& Form) {
     TApplication::TNative& Native = Application->Native();
-    SetStyle(Form.Native().Frame, "z-index", std::to_string(++Native.Front));
+    SetStyle(NativeFrame(Form), "z-index", std::to_string(++Native.Front));
     Native.Active = &Form;
 }
 

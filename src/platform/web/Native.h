@@ -35,10 +35,13 @@ struct TControl::TNative {
 };
 
 struct TForm::TNative {
-    val Frame = val::undefined();  // the window: its caption bar and its client area
+    // The window: its caption bar and its client area; made with its controls' elements when
+    // first needed (see NativeFrame).
+    val Frame = val::undefined();
     val Client = val::undefined(); // the client area, the definition's size and colour
     std::string Caption;
     TRect Client96{}; // the client area's size
+    TColor Color{};   // the client area's
     int Index = 0;    // among the application's windows
     bool Visible = false;
     bool Moved = false; // dragged by its caption, and no longer kept centred
@@ -51,7 +54,8 @@ struct TApplication::TNative {
     std::deque<std::function<void()>> Queued;
     std::map<std::string, TPagePicture, std::less<>> Pictures; // object URLs, by name
     TForm* Active = nullptr;
-    int Front = 0; // the stacking order of the window in front
+    int Front = 0;          // the stacking order of the window in front
+    bool Preparing = false; // the windows not yet shown are being made while the page is idle
     ~TNative();
 };
 
@@ -66,9 +70,18 @@ void PlaceElement(val& Element, const TRect& Box);
 // address, after one warning, when it cannot be shown.
 const TPagePicture& PagePicture(std::string_view Name);
 
-// The element of a control, in Parent's; Group names the answers that are one group.
-std::unique_ptr<TControl::TNative> MakeElement(const TControlDef& Definition, val Parent,
-                                               const std::string& Group);
+// A control's native side before its element is made: its box and whether it is shown.
+std::unique_ptr<TControl::TNative> NewNative(const TControlDef& Definition);
+// Makes the element of a control in Parent's; Group names the answers that are one group.
+void MakeElement(const TControl& Control, val Parent, const std::string& Group);
+// The page lays every element out, shown or not, and most windows wait hidden: a window's
+// elements are made with its controls' when it is first shown or something first needs them,
+// through these.
+val& NativeFrame(const TForm& Form);
+val& NativeElement(const TControl& Control);
+// A moment after the first window has been shown, the windows not yet made are made one by one
+// whenever the page has nothing else to do: each then shows at once when its turn comes.
+void PrepareWindowsSoon();
 // Sizes a label that sizes itself to its text, if that is still to be done.
 void FitToText(const TControl& Control);
 
