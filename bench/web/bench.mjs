@@ -60,6 +60,10 @@ const steps = [];
 for (let walk = 0; walk < runs; ++walk) {
   await tab.goto(page, { waitUntil: "load" });
   await tab.evaluate(() => window.painted);
+  // Each press once the page is idle and has made its windows, as a person's comes after
+  // reading the question.
+  await tab.waitForFunction(() => document.querySelectorAll("section[data-form]").length === 11,
+                            { polling: 20 });
   steps.push(...await tab.evaluate(async () => {
     const times = [];
     for (let question = 0; question < 9; ++question) {
