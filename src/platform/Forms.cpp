@@ -153,6 +153,25 @@ void TForm::PressEnter(TControl* Focused) {
         FDefaultButton->Click();
 }
 
+TControl* TForm::KeyDown(TControl* Focused, TKey Key, bool Shift) {
+    switch (Key) {
+    case TKey::Tab:
+        return NextTabStop(Focused, Shift ? -1 : 1);
+    case TKey::Enter:
+        PressEnter(Focused);
+        return nullptr;
+    case TKey::Up:
+    case TKey::Left:
+    case TKey::Down:
+    case TKey::Right:
+        if (!Focused || Focused->Kind() != TControlKind::RadioButton)
+            return nullptr;
+        return NextAnswer(static_cast<TRadioButton&>(*Focused),
+                          Key == TKey::Up || Key == TKey::Left ? -1 : 1);
+    }
+    return nullptr;
+}
+
 TControl* TForm::FirstFocus() const {
     if (FActiveControl && FActiveControl->Showing())
         return FActiveControl;
@@ -190,6 +209,15 @@ std::vector<TForm*> TApplication::Forms() const {
     for (const auto& Form : FForms)
         Result.push_back(Form.get());
     return Result;
+}
+
+bool TApplication::MakeNextWindow() {
+    for (const auto& Form : FForms)
+        if (!Form->NativeMade()) {
+            Form->MakeNative();
+            return true;
+        }
+    return false;
 }
 
 void TApplication::ShowMainForm() {

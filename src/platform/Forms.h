@@ -32,6 +32,9 @@ using TNotifyEvent = std::function<void(TComponent& Sender)>;
 
 class TForm;
 
+// The keys a window handles itself: Space and clicks are the controls' own.
+enum class TKey { Tab, Enter, Up, Down, Left, Right };
+
 // A control of a window. Its native side is made by the toolkit implementation.
 class TControl : public TComponent {
 public:
@@ -154,6 +157,10 @@ public:
     // What Enter does: presses the focused button, or else the default button if it is in
     // view.
     void PressEnter(TControl* Focused);
+    // What a key does with the focus on Focused, or on the window itself when it is null: Tab
+    // and Shift+Tab go to the next stop, the arrows among the answers, Enter presses. The
+    // control that is to take the focus then; null where it stays.
+    TControl* KeyDown(TControl* Focused, TKey Key, bool Shift);
     // The control that has the focus when the window appears: the definition's, or else the
     // first that takes it.
     TControl* FirstFocus() const;
@@ -161,6 +168,9 @@ public:
     TPosition Position() const { return FPosition; }
     // What the title bar's close box does: its handler, or closing the window.
     void CloseBoxPressed();
+    // Whether the toolkit's side of the window and its controls is made yet; Make makes it.
+    bool NativeMade() const;
+    void MakeNative() const;
 
 protected:
     TForm();
@@ -242,6 +252,11 @@ public:
     TForm* ActiveForm() const;
 
     void ShowMainForm();
+    // The windows still to come are made one at a time while the program is idle, from this
+    // long after its first window has appeared: the window just shown is painted first.
+    static constexpr int PrepareDelay = 100; // milliseconds
+    // Makes the first window not made yet; false when none is left.
+    bool MakeNextWindow();
     // Shows the main window and hands over to the event loop. Where the program runs its own
     // loop (the desktops) this returns the exit status once Terminate has ended it; where the
     // host runs it (a page) this returns at once and the program goes on with the host's

@@ -240,18 +240,12 @@ namespace {
 // next once the events that wait have been handled: a click or a key is never kept waiting
 // longer than one window takes. The preparing ends when no window is left to make.
 void PrepareNextWindow(QTimer& Timer) {
-    for (const TForm* Form : Application->Forms())
-        if (!Form->Native().Window) {
-            NativeWidget(*Form);
-            Timer.start(0);
-            return;
-        }
+    if (Application->MakeNextWindow())
+        Timer.start(0);
 }
 
 } // namespace
 
-// A tenth of a second gives the window just shown the time to be painted before the next is
-// made.
 void PrepareWindowsSoon() {
     std::unique_ptr<QTimer>& Timer = Application->Native().Preparing;
     if (Timer)
@@ -260,7 +254,7 @@ void PrepareWindowsSoon() {
     Timer->setSingleShot(true);
     QObject::connect(Timer.get(), &QTimer::timeout, Timer.get(),
                      [Prepared = Timer.get()] { PrepareNextWindow(*Prepared); });
-    Timer->start(100);
+    Timer->start(TApplication::PrepareDelay);
 }
 
 QString FontFamily(std::string_view Name) {

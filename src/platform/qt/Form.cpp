@@ -13,6 +13,7 @@
 #include <QWindow>
 
 #include <algorithm>
+#include <optional>
 
 namespace Platform {
 namespace {
@@ -24,6 +25,25 @@ QAccessibleInterface* WindowAccessible(const QString&, QObject* Object) {
     return nullptr;
 }
 
+// The keys the window handles itself, Tab aside: the toolkit's focus chain asks for it.
+std::optional<TKey> KeyOf(int Key) {
+    switch (Key) {
+    case Qt::Key_Return:
+    case Qt::Key_Enter:
+        return TKey::Enter;
+    case Qt::Key_Up:
+        return TKey::Up;
+    case Qt::Key_Down:
+        return TKey::Down;
+    case Qt::Key_Left:
+        return TKey::Left;
+    case Qt::Key_Right:
+        return TKey::Right;
+    default:
+        return std::nullopt;
+    }
+}
+
 } // namespace
 
 void TFormWindow::closeEvent(QCloseEvent* Event) {
@@ -32,8 +52,8 @@ void TFormWindow::closeEvent(QCloseEvent* Event) {
 }
 
 void TFormWindow::keyPressEvent(QKeyEvent* Event) {
-    if (Event->key() == Qt::Key_Return || Event->key() == Qt::Key_Enter)
-        FForm.PressEnter(nullptr);
+    if (KeyOf(Event->key()) == TKey::Enter)
+        FForm.KeyDown(nullptr, TKey::Enter, false);
     else
         QWidget::keyPressEvent(Event);
 }
@@ -64,31 +84,27 @@ bool TFormWindow::eventFilter(QObject* Watched, QEvent* Event) {
     TControl* Control = ControlOf(Watched);
     if (!Control || Event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(Watched, Event);
-    switch (static_cast<QKeyEvent*>(Event)->key()) {
-    case Qt::Key_Return:
-    case Qt::Key_Enter:
-        FForm.PressEnter(Control);
-        return true;
-    case Qt::Key_Up:
-    case Qt::Key_Left:
-    case Qt::Key_Down:
-    case Qt::Key_Right: {
-        const int Key = static_cast<QKeyEvent*>(Event)->key();
-        const int Step = Key == Qt::Key_Up || Key == Qt::Key_Left ? -1 : 1;
-        if (Control->Kind() != TControlKind::RadioButton)
-            return false;
-        if (TRadioButton* Next = FForm.NextAnswer(static_cast<TRadioButton&>(*Control), Step))
-            NativeWidget(*Next)->setFocus(Step < 0 ? Qt::BacktabFocusReason : Qt::TabFocusReason);
-        return true;
-    }
-    default:
+    const std::optional<TKey> Key = KeyOf(static_cast<QKeyEvent*>(Event)->key());
+    // The arrows on a button are the toolkit's: they move the focus among the buttons.
+    if (!Key || (*Key != TKey::Enter && Control->Kind() != TControlKind::RadioButton))
         return false;
-    }
+    if (TControl* Next = FForm.KeyDown(Control, *Key, false))
+        NativeWidget(*Next)->setFocus(
+            *Key == TKey::Up || *Key == TKey::Left ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    return true;
 }
 
 // A window's widgets are the dearest part of the start, and most windows wait hidden: a
 // window and its controls' widgets are made when it is first shown or asked for something only
 // the toolkit knows, or else one at a time while the program is idle.
+bool TForm::NativeMade() const {
+    return FNative->Window != nullptr;
+}
+
+void TForm::MakeNative() const {
+    NativeWidget(*this);
+}
+
 QWidget* NativeWidget(const TForm& Form) {
     TForm::TNative& Native = Form.Native();
     if (Native.Window)

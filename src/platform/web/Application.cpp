@@ -3,6 +3,10 @@
 #include "../Layout.h"
 #include "../Pictures.h"
 
+#include <algorithm>
+#include <iterator>
+#include <utility>
+
 #include <emscripten.h>
 #include <emscripten/bind.h>
 
@@ -145,10 +149,6 @@ TForm* FormAt(int Index) {
     return Application->Forms()[std::size_t(Index)];
 }
 
-int ArrowStep(const std::string& Key) {
-    return Key == "ArrowUp" || Key == "ArrowLeft" ? -1 : 1;
-}
-
 TControl* FocusedControl(const TForm& Form) {
     for (const auto& Control : Form.Controls())
         if (Control->Focused())
@@ -157,21 +157,17 @@ TControl* FocusedControl(const TForm& Form) {
 }
 
 bool KeyDown(TForm& Form, TControl* Control, const std::string& Key, bool Shift) {
-    if (Key == "Tab") {
-        if (TControl* Stop = Form.NextTabStop(Control, Shift ? -1 : 1))
-            Stop->Native().Input.call<void>("focus");
-        return true;
-    }
-    if (Key == "Enter") {
-        Form.PressEnter(Control);
-        return true;
-    }
-    // The arrows: among the answers, and no scrolling of the page.
-    if (Control && Control->Kind() == TControlKind::RadioButton)
-        if (TRadioButton* Next =
-                Form.NextAnswer(static_cast<TRadioButton&>(*Control), ArrowStep(Key)))
-            Next->Native().Input.call<void>("focus");
-    return Control != nullptr;
+    static const std::pair<const char*, TKey> Keys[] = {
+        {"Tab", TKey::Tab},        {"Enter", TKey::Enter},    {"ArrowUp", TKey::Up},
+        {"ArrowDown", TKey::Down}, {"ArrowLeft", TKey::Left}, {"ArrowRight", TKey::Right}};
+    const auto Found = std::find_if(std::begin(Keys), std::end(Keys),
+                                    [&](const auto& Entry) { return Key == Entry.first; });
+    if (Found == std::end(Keys))
+        return false;
+    if (TControl* Next = Form.KeyDown(Control, Found->second, Shift))
+        Next->Native().Input.call<void>("focus");
+    // An arrow on a control of ours does not scroll the page.
+    return Found->second == TKey::Tab || Found->second == TKey::Enter || Control != nullptr;
 }
 
 void RunQueued(TApplication::TNative& Native) {
@@ -198,12 +194,8 @@ bool PageEvent(const std::string& Type, int FormIndex, int ControlIndex, const s
         return true;
     }
     if (Type == "prepare") {
-        for (TForm* Form : Application->Forms())
-            if (Form->Native().Frame.isUndefined()) {
-                NativeFrame(*Form);
-                PrepareSoon(0);
-                return true;
-            }
+        if (Application->MakeNextWindow())
+            PrepareSoon(0);
         return true;
     }
     if (Type == "resize") {
@@ -357,7 +349,7 @@ void PrepareWindowsSoon() {
     TApplication::TNative& Native = Application->Native();
     if (!Native.Preparing) {
         Native.Preparing = true;
-        PrepareSoon(100);
+        PrepareSoon(TApplication::PrepareDelay);
     }
 }
 

@@ -112,6 +112,14 @@ val& NativeFrame(const TForm& Form) {
     return Native.Frame;
 }
 
+bool TForm::NativeMade() const {
+    return !FNative->Frame.isUndefined();
+}
+
+void TForm::MakeNative() const {
+    NativeFrame(*this);
+}
+
 TForm::TForm() : TComponent({}), FNative(std::make_unique<TNative>()) {}
 
 TForm::~TForm() {

@@ -43,14 +43,10 @@ void Dispatch(MSG& Message) {
 // left. The window system gives the timer's turn only when no input waits and every window
 // is painted.
 void PrepareNextWindow(HWND Window) {
-    if (Application)
-        for (const TForm* Form : Application->Forms())
-            if (!Form->Native().Window) {
-                NativeWindow(*Form);
-                SetTimer(Window, PrepareTimer, USER_TIMER_MINIMUM, nullptr);
-                return;
-            }
-    KillTimer(Window, PrepareTimer);
+    if (Application && Application->MakeNextWindow())
+        SetTimer(Window, PrepareTimer, USER_TIMER_MINIMUM, nullptr);
+    else
+        KillTimer(Window, PrepareTimer);
 }
 
 LRESULT CALLBACK ApplicationProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
@@ -425,7 +421,8 @@ HFONT FontFor(const TFontDef& Font, int Dpi) {
 void PrepareWindowsSoon() {
     TApplication::TNative& Native = Application->Native();
     if (!Native.Preparing)
-        Native.Preparing = SetTimer(Native.Window, PrepareTimer, 100, nullptr) != 0;
+        Native.Preparing =
+            SetTimer(Native.Window, PrepareTimer, TApplication::PrepareDelay, nullptr) != 0;
 }
 
 void UseCom() {

@@ -6,6 +6,7 @@
 #include <vssym32.h>
 
 #include <algorithm>
+#include <optional>
 #include <unordered_map>
 
 namespace Platform {
@@ -48,32 +49,22 @@ void RegisterPanelClass() {
     [[maybe_unused]] static const ATOM Atom = RegisterWindowClass(PanelClass, PanelProc);
 }
 
-// The keyboard on the controls that take the focus: Tab, arrows among the answers, Enter.
-// Space is the controls' own.
-bool KeyDown(TControl& Control, WPARAM Key) {
-    TForm& Form = Control.Form();
-    if (Key == VK_TAB || (Key >= VK_LEFT && Key <= VK_DOWN))
-        SendMessageW(NativeWindow(Form), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS),
-                     0);
-    const bool Answer = Control.Kind() == TControlKind::RadioButton;
+std::optional<TKey> KeyOf(WPARAM Key) {
     switch (Key) {
     case VK_TAB:
-        MoveFocus(Form, &Control, GetKeyState(VK_SHIFT) < 0 ? -1 : 1);
-        return true;
-    case VK_UP:
-    case VK_LEFT:
-    case VK_DOWN:
-    case VK_RIGHT:
-        if (Answer)
-            if (const TRadioButton* Next = Form.NextAnswer(static_cast<TRadioButton&>(Control),
-                                                           Key == VK_UP || Key == VK_LEFT ? -1 : 1))
-                SetFocus(NativeWindow(*Next));
-        return true;
+        return TKey::Tab;
     case VK_RETURN:
-        Form.PressEnter(&Control);
-        return true;
+        return TKey::Enter;
+    case VK_UP:
+        return TKey::Up;
+    case VK_DOWN:
+        return TKey::Down;
+    case VK_LEFT:
+        return TKey::Left;
+    case VK_RIGHT:
+        return TKey::Right;
     default:
-        return false;
+        return std::nullopt;
     }
 }
 
@@ -83,7 +74,7 @@ LRESULT CALLBACK ControlProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LP
     TControl* Control = ControlOf(Window);
     if (!Control)
         return DefWindowProcW(Window, Message, WParam, LParam);
-    if (Message == WM_KEYDOWN && KeyDown(*Control, WParam))
+    if (Message == WM_KEYDOWN && KeyDown(Control->Form(), Control, WParam))
         return 0;
     if (LRESULT Result; Message == WM_GETOBJECT && Control->Kind() == TControlKind::BitBtn &&
                         AccessibleObject(Window, WParam, LParam, Result))
@@ -321,9 +312,17 @@ bool ControlMessage(HWND Parent, UINT Message, WPARAM WParam, LPARAM LParam, LRE
     }
 }
 
-void MoveFocus(const TForm& Form, const TControl* From, int Step) {
-    if (const TControl* Stop = Form.NextTabStop(From, Step))
-        SetFocus(NativeWindow(*Stop));
+bool KeyDown(TForm& Form, TControl* Control, WPARAM Key) {
+    const std::optional<TKey> Pressed = KeyOf(Key);
+    if (!Pressed)
+        return false;
+    // As in any dialog: the focus shows once the keyboard moves it.
+    if (Control && *Pressed != TKey::Enter)
+        SendMessageW(NativeWindow(Form), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS),
+                     0);
+    if (const TControl* Next = Form.KeyDown(Control, *Pressed, GetKeyState(VK_SHIFT) < 0))
+        SetFocus(NativeWindow(*Next));
+    return true;
 }
 
 void PaintDrawnControls(const TForm& Form, HWND Window) {

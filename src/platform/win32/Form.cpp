@@ -158,10 +158,7 @@ LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LPara
         }
         return 0;
     case WM_KEYDOWN:
-        if (WParam == VK_RETURN)
-            Form->PressEnter(nullptr);
-        else if (WParam == VK_TAB)
-            MoveFocus(*Form, nullptr, GetKeyState(VK_SHIFT) < 0 ? -1 : 1);
+        KeyDown(*Form, nullptr, WParam);
         return 0;
     default:
         return DefWindowProcW(Window, Message, WParam, LParam);
@@ -213,6 +210,14 @@ HWND NativeWindow(const TForm& Form) {
     SendMessageW(Native.Window, WM_CHANGEUISTATE,
                  MAKEWPARAM(UIS_SET, UISF_HIDEFOCUS | UISF_HIDEACCEL), 0);
     return Native.Window;
+}
+
+bool TForm::NativeMade() const {
+    return FNative->Window != nullptr;
+}
+
+void TForm::MakeNative() const {
+    NativeWindow(*this);
 }
 
 TForm* FormOf(HWND Window) {

@@ -164,7 +164,8 @@ bool ControlMessage(HWND Parent, UINT Message, WPARAM WParam, LPARAM LParam, LRE
 // role of a control we draw ourselves, and the labels and pictures drawn on a window or panel.
 bool AccessibleObject(HWND Window, WPARAM WParam, LPARAM LParam, LRESULT& Result);
 
-// Tab or Shift+Tab from From, or from the window itself when From is null.
-void MoveFocus(const TForm& Form, const TControl* From, int Step);
+// A key pressed with the focus on Control, or on the window itself when it is null: false for
+// a key the window leaves to the control.
+bool KeyDown(TForm& Form, TControl* Control, WPARAM Key);
 
 } // namespace Platform
