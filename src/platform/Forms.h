@@ -168,7 +168,8 @@ public:
     TPosition Position() const { return FPosition; }
     // What the title bar's close box does: its handler, or closing the window.
     void CloseBoxPressed();
-    // Whether the toolkit's side of the window and its controls is made yet; Make makes it.
+    // Whether the toolkit's side of the window and its controls is made yet; MakeNative makes
+    // it.
     bool NativeMade() const;
     void MakeNative() const;
 

@@ -3,6 +3,8 @@
 // The files built into a program that has no resources of its own system (the browser
 // build): cmake/Web.cmake's smekhoskop_resources() generates the table for each program.
 
+#include "platform/Pictures.h"
+
 #include <cstdint>
 #include <span>
 #include <string_view>
@@ -14,10 +16,7 @@ struct TResource {
     std::span<const std::uint8_t> Bytes;
 };
 
-// Every file built into this program.
+// Every file built into this program; ResourceBytes (platform/Pictures.h) finds one by name.
 std::span<const TResource> Resources();
-
-// The bytes of the file of that name; none when it is not built in.
-std::span<const std::uint8_t> ResourceBytes(std::string_view Name);
 
 } // namespace Platform
