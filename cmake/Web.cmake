@@ -76,8 +76,8 @@ endfunction()
 
 # smekhoskop_page(Target OUTPUT): the page OUTPUT (an .html file) with Target's script inside:
 # the shell src/platform/web/page.html.in with the fonts the windows name, subset to the
-# characters of the program's texts, its icon and the licence of the fonts. Target is linked
-# into one script that holds its WebAssembly.
+# characters of the program's texts, its icon and the licence of the fonts. Target's script and
+# its WebAssembly, deflated, go into the page.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_program(SMEKHOSKOP_PYFTSUBSET pyftsubset REQUIRED)
 set(SMEKHOSKOP_FONTS /usr/local/src/smekhoskop/fonts-liberation2 CACHE PATH
@@ -87,15 +87,16 @@ if(NOT EXISTS ${SMEKHOSKOP_FONTS}/usr/share/fonts/truetype/liberation2)
 endif()
 function(smekhoskop_page Target Output)
     # A page has no files, runs in no node and allocates little: the smaller runtime for each.
-    target_link_options(${Target} PRIVATE -sSINGLE_FILE=1 -sENVIRONMENT=web -sFILESYSTEM=0
-                        -sMALLOC=emmalloc)
+    target_link_options(${Target} PRIVATE -sENVIRONMENT=web -sFILESYSTEM=0 -sMALLOC=emmalloc)
     file(GLOB_RECURSE Texts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp
          ${PROJECT_SOURCE_DIR}/src/*.h)
     set(Shell ${PROJECT_SOURCE_DIR}/src/platform/web/page.html.in)
     set(Maker ${PROJECT_SOURCE_DIR}/cmake/make-page.py)
     add_custom_command(OUTPUT ${Output}
         COMMAND ${Python3_EXECUTABLE} ${Maker} --shell ${Shell}
-                --script $<TARGET_FILE:${Target}> --output ${Output}
+                --script $<TARGET_FILE:${Target}>
+                --program $<TARGET_FILE_DIR:${Target}>/$<TARGET_FILE_BASE_NAME:${Target}>.wasm
+                --output ${Output}
                 --icon ${PROJECT_SOURCE_DIR}/assets/icons/smekhoskop-32.png
                 --fonts ${SMEKHOSKOP_FONTS}/usr/share/fonts/truetype/liberation2
                 --pyftsubset ${SMEKHOSKOP_PYFTSUBSET}

@@ -1,6 +1,10 @@
 #!/usr/bin/env python3
 """Makes the program's page: the shell with the program's script, its icon and its fonts inside.
 
+The program's WebAssembly goes into the page deflated, as base64 in place of @PROGRAM@: the page
+inflates and compiles it as it reads on (see the shell), and it takes up two thirds of the room
+base64 alone would.
+
 The fonts are the Liberation 2 faces that stand in for the ones the windows name, subset to the
 characters of the program's texts (every character of the files given with --texts, and
 printable ASCII), without hinting, as WOFF2: a few kilobytes each, where the whole faces would
@@ -13,6 +17,7 @@ import base64
 import pathlib
 import re
 import subprocess
+import zlib
 
 # (the family the windows name, its weight, the Liberation 2 face that stands in for it): the
 # faces the windows use; none of them sets Arial in its regular weight. The two families drawn
@@ -29,6 +34,12 @@ FACES = [
 
 def data_url(kind, data):
     return f"data:{kind};base64,{base64.b64encode(data).decode('ascii')}"
+
+
+def deflated(data):
+    """Data deflated without a header, as a page's DecompressionStream("deflate-raw") reads it."""
+    compressor = zlib.compressobj(9, zlib.DEFLATED, -15, 9)
+    return compressor.compress(data) + compressor.flush()
 
 
 def characters(texts):
@@ -65,6 +76,7 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--shell", type=pathlib.Path, required=True)
     parser.add_argument("--script", type=pathlib.Path, required=True)
+    parser.add_argument("--program", type=pathlib.Path, help="the script's WebAssembly")
     parser.add_argument("--output", type=pathlib.Path, required=True)
     parser.add_argument("--icon", type=pathlib.Path, required=True)
     parser.add_argument("--fonts", type=pathlib.Path, required=True)
@@ -92,12 +104,16 @@ def main():
     script = re.sub("</(script)", r"<\\/\1", options.script.read_text(encoding="utf-8"),
                     flags=re.IGNORECASE)
     page = options.shell.read_text(encoding="utf-8")
-    for name, value in [("ICON", data_url("image/png", options.icon.read_bytes())),
-                        ("LICENCE", licence(options.licence)),
-                        ("FONT_FACES", "\n".join(rules)),
-                        ("SCRIPT", script)] + [
-                            (picture.name, data_url("image/jpeg", picture.read_bytes()))
-                            for picture in options.picture]:
+    values = [("ICON", data_url("image/png", options.icon.read_bytes())),
+              ("LICENCE", licence(options.licence)),
+              ("FONT_FACES", "\n".join(rules)),
+              ("SCRIPT", script)]
+    if options.program:
+        values.append(("PROGRAM", base64.b64encode(deflated(options.program.read_bytes()))
+                       .decode("ascii")))
+    values += [(picture.name, data_url("image/jpeg", picture.read_bytes()))
+               for picture in options.picture]
+    for name, value in values:
         page = page.replace(f"@{name}@", value)
     options.output.write_text(page, encoding="utf-8")
 

@@ -264,9 +264,6 @@ void PlaceElement(val& Element, const TRect& Box) {
 }
 
 TApplication::TNative::~TNative() {
-    for (const auto& [Name, Picture] : Pictures)
-        if (!Picture.Address.empty())
-            val::global("URL").call<void>("revokeObjectURL", Picture.Address);
     if (!Root.isUndefined())
         Root.call<void>("remove");
 }
@@ -304,8 +301,8 @@ void TApplication::SetTitle(std::string_view Title) {
 }
 
 void TApplication::SetIcon(std::string_view Picture) {
-    const std::string& Address = PagePicture(Picture).Address;
-    if (Address.empty())
+    const val& Address = PagePicture(Picture).Address;
+    if (Address.isUndefined())
         return;
     val Page = Document();
     val Icon = Page.call<val>("querySelector", std::string("link[rel='icon']"));
@@ -404,6 +401,29 @@ bool TApplication::OpenDocument(std::string_view Address) {
     return true;
 }
 
+namespace {
+
+// A data: URL of the bytes: the page shows it without asking the browser to store anything.
+std::string DataAddress(std::string_view Kind, std::span<const std::uint8_t> Bytes) {
+    static constexpr char Digits[] =
+        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+    std::string Address = "data:" + std::string(Kind) + ";base64,";
+    Address.reserve(Address.size() + (Bytes.size() + 2) / 3 * 4);
+    for (std::size_t At = 0; At < Bytes.size(); At += 3) {
+        const std::size_t Left = Bytes.size() - At;
+        const std::uint32_t Group = std::uint32_t(Bytes[At]) << 16 |
+                                    (Left > 1 ? std::uint32_t(Bytes[At + 1]) << 8 : 0) |
+                                    (Left > 2 ? Bytes[At + 2] : 0);
+        Address += Digits[Group >> 18 & 63];
+        Address += Digits[Group >> 12 & 63];
+        Address += Left > 1 ? Digits[Group >> 6 & 63] : '=';
+        Address += Left > 2 ? Digits[Group & 63] : '=';
+    }
+    return Address;
+}
+
+} // namespace
+
 const TPagePicture& PagePicture(std::string_view Name) {
     auto& Pictures = Application->Native().Pictures;
     if (auto Found = Pictures.find(Name); Found != Pictures.end())
@@ -411,18 +431,10 @@ const TPagePicture& PagePicture(std::string_view Name) {
     TPagePicture Picture;
     // Read by our decoder, which warns of a damaged picture as on the desktops; shown by the
     // browser from the same bytes.
-    if (const TBitmap Bitmap = ReadPicture(Name); !Bitmap.Pixels.empty()) {
-        const std::span<const std::uint8_t> Bytes = ResourceBytes(Name);
-        val Parts = val::array();
-        Parts.call<void>(
-            "push",
-            val(emscripten::typed_memory_view(Bytes.size(), Bytes.data())).call<val>("slice"));
-        val Options = val::object();
-        Options.set("type", std::string(Name.ends_with(".jpg") ? "image/jpeg" : "image/x-icon"));
-        Picture = {val::global("URL").call<std::string>("createObjectURL",
-                                                        val::global("Blob").new_(Parts, Options)),
+    if (const TBitmap Bitmap = ReadPicture(Name); !Bitmap.Pixels.empty())
+        Picture = {val(DataAddress(Name.ends_with(".jpg") ? "image/jpeg" : "image/x-icon",
+                                   ResourceBytes(Name))),
                    Bitmap.Width, Bitmap.Height};
-    }
     return Pictures.emplace(std::string(Name), Picture).first->second;
 }
 

@@ -69,7 +69,7 @@ namespace {
 
 void MakePicture(TControl::TNative& Native, const TControlDef& Definition) {
     const TPagePicture& Picture = PagePicture(*Definition.Picture);
-    Native.HasPicture = !Picture.Address.empty();
+    Native.HasPicture = !Picture.Address.isUndefined();
     const TSize Own{Picture.Width, Picture.Height};
     const TSize Box = FitPicture(Definition, {Native.Box.Width, Native.Box.Height}, Own);
     Native.Box.Width = Box.Width;

@@ -20,7 +20,7 @@ using emscripten::val;
 
 // A picture built into the program, as the page shows it.
 struct TPagePicture {
-    std::string Address; // an object URL
+    val Address = val::undefined(); // a data: URL
     int Width = 0;
     int Height = 0;
 };
@@ -52,7 +52,7 @@ struct TApplication::TNative {
     val MessageBox = val::undefined();
     val Ended = val::undefined(); // what the page says once the program has ended
     std::deque<std::function<void()>> Queued;
-    std::map<std::string, TPagePicture, std::less<>> Pictures; // object URLs, by name
+    std::map<std::string, TPagePicture, std::less<>> Pictures; // by name
     TForm* Active = nullptr;
     int Front = 0;          // the stacking order of the window in front
     bool Preparing = false; // the windows not yet shown are being made while the page is idle
