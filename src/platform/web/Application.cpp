@@ -256,11 +256,40 @@ std::string Pixels(int Value) {
     return std::to_string(Value) + "px";
 }
 
-void PlaceElement(val& Element, const TRect& Box) {
-    SetStyle(Element, "left", Pixels(Box.Left));
-    SetStyle(Element, "top", Pixels(Box.Top));
-    SetStyle(Element, "width", Pixels(Box.Width));
-    SetStyle(Element, "height", Pixels(Box.Height));
+std::string ColourOf(TColor Color) {
+    return "rgb(" + std::to_string(Color.Red) + " " + std::to_string(Color.Green) + " " +
+           std::to_string(Color.Blue) + ")";
+}
+
+std::string Escaped(std::string_view Text) {
+    std::string Markup;
+    Markup.reserve(Text.size());
+    for (const char Character : Text)
+        switch (Character) {
+        case '&':
+            Markup += "&amp;";
+            break;
+        case '<':
+            Markup += "&lt;";
+            break;
+        case '>':
+            Markup += "&gt;";
+            break;
+        case '"':
+            Markup += "&quot;";
+            break;
+        case '\r': // which the page's reader would take for a line's end
+            Markup += "&#13;";
+            break;
+        default:
+            Markup += Character;
+        }
+    return Markup;
+}
+
+std::string PlacedAt(const TRect& Box) {
+    return "left:" + Pixels(Box.Left) + ";top:" + Pixels(Box.Top) + ";width:" + Pixels(Box.Width) +
+           ";height:" + Pixels(Box.Height) + ";";
 }
 
 TApplication::TNative::~TNative() {

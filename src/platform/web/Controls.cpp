@@ -3,150 +3,174 @@
 #include "../Layout.h"
 
 #include <cmath>
+#include <vector>
 
 namespace Platform {
 namespace {
 
-std::string ColourOf(TColor Color) {
-    return "rgb(" + std::to_string(Color.Red) + " " + std::to_string(Color.Green) + " " +
-           std::to_string(Color.Blue) + ")";
-}
-
-void SetFont(val& Element, const TFontDef& Font) {
+// The declarations of a text's font.
+std::string FontStyle(const TFontDef& Font) {
     // The page carries its own faces under the names the windows give.
-    SetStyle(Element, "font-family", "\"" + *Font.Name + "\", sans-serif");
-    SetStyle(Element, "font-size", Pixels(*Font.Height));
-    SetStyle(Element, "font-weight", *Font.Bold ? "bold" : "normal");
-    SetStyle(Element, "text-decoration", *Font.Underline ? "underline" : "none");
-    SetStyle(Element, "color", ColourOf(*Font.Color));
+    return "font-family:\"" + *Font.Name + "\",sans-serif;font-size:" + Pixels(*Font.Height) +
+           ";font-weight:" + (*Font.Bold ? "bold" : "normal") +
+           ";text-decoration:" + (*Font.Underline ? "underline" : "none") +
+           ";color:" + ColourOf(*Font.Color) + ";";
 }
 
 // A text as the definition lays it out: wrapped or on one line, spaces kept, left or centred.
-void SetTextLayout(val& Element, const TControlDef& Definition) {
-    SetStyle(Element, "white-space", *Definition.WordWrap ? "pre-wrap" : "pre");
-    SetStyle(Element, "text-align",
-             *Definition.Alignment == TAlignment::Center ? "center" : "left");
+std::string TextLayout(const TControlDef& Definition) {
+    return std::string("white-space:") + (*Definition.WordWrap ? "pre-wrap" : "pre") +
+           ";text-align:" + (*Definition.Alignment == TAlignment::Center ? "center" : "left") + ";";
 }
 
-// How large a label's text comes out in the page, wrapped within Width or on one line: laid
-// out by the browser in an element of the same font that no one sees.
-TSize Measure(const TControlDef& Definition, int Width) {
-    val Measurer =
-        NewElement("div", "smekhoskop-control smekhoskop-text", Application->Native().Root);
-    SetStyle(Measurer, "visibility", "hidden");
-    SetStyle(Measurer, "left", "0");
-    SetStyle(Measurer, "top", "0");
-    SetStyle(Measurer, "width", Width < 0 ? "max-content" : Pixels(Width));
-    SetFont(Measurer, Definition.Font);
-    SetTextLayout(Measurer, Definition);
-    Measurer.set("textContent", *Definition.Caption);
-    val Box = Measurer.call<val>("getBoundingClientRect");
-    const TSize Size{int(std::ceil(Box["width"].as<double>())),
-                     int(std::ceil(Box["height"].as<double>()))};
-    Measurer.call<void>("remove");
-    return Size;
-}
-
-} // namespace
-
-// A label that sizes itself is measured when its window is first shown or its box is asked
-// for: by then the page's fonts are there.
-void FitToText(const TControl& Control) {
-    TControl::TNative& Native = Control.Native();
-    if (Native.Fitted)
-        return;
-    Native.Fitted = true;
-    const TControlDef& Definition = Control.Definition();
-    const TSize Size = FitLabel(Definition, {Native.Box.Width, Native.Box.Height},
-                                [&](int Width) { return Measure(Definition, Width); });
-    Native.Box.Width = Size.Width;
-    Native.Box.Height = Size.Height;
-    if (!Native.Element.isUndefined())
-        PlaceElement(Native.Element, Native.Box);
-}
-
-namespace {
-
-void MakePicture(TControl::TNative& Native, const TControlDef& Definition) {
+// A picture's element: its description, and where the picture stands in the control's box,
+// which fits the picture where the control sizes itself.
+std::string PictureMarkup(TControl::TNative& Native, const TControlDef& Definition) {
     const TPagePicture& Picture = PagePicture(*Definition.Picture);
     Native.HasPicture = !Picture.Address.isUndefined();
     const TSize Own{Picture.Width, Picture.Height};
     const TSize Box = FitPicture(Definition, {Native.Box.Width, Native.Box.Height}, Own);
     Native.Box.Width = Box.Width;
     Native.Box.Height = Box.Height;
-    val Image = NewElement("img", "", Native.Element);
-    Image.set("alt", Definition.Description.value_or(std::string{}));
-    Image.set("draggable", false);
-    if (Native.HasPicture) {
-        Image.set("src", Picture.Address);
-        val Place = Image;
-        PlaceElement(Place, PictureRect(*Definition.PictureLayout, Box, Own));
-    }
+    std::string Markup = "<img alt=\"" + Escaped(Definition.Description.value_or(std::string{})) +
+                         "\" draggable=\"false\"";
+    if (Native.HasPicture)
+        Markup += " style=\"" + PlacedAt(PictureRect(*Definition.PictureLayout, Box, Own)) + "\"";
+    return Markup + ">";
 }
 
 } // namespace
+
+// FitLabel asks for each text that sizes itself at the width it needs: the texts are put at
+// their widths in elements that no one sees and measured in one layout of the page.
+void FitTexts(const TForm& Form) {
+    struct TAsked {
+        const TControlDef* Definition;
+        int Width;
+    };
+    std::vector<TAsked> Asked;
+    for (const auto& Control : Form.Controls()) {
+        const TControl::TNative& Native = Control->Native();
+        FitLabel(Control->Definition(), {Native.Box.Width, Native.Box.Height}, [&](int Width) {
+            Asked.push_back({&Control->Definition(), Width});
+            return TSize{};
+        });
+    }
+    if (Asked.empty())
+        return;
+    std::string Markup = "<div aria-hidden=\"true\" style=\"position:absolute;left:0;top:0;"
+                         "visibility:hidden\">";
+    for (const TAsked& Text : Asked)
+        Markup += "<div class=\"smekhoskop-control smekhoskop-text\" style=\"" +
+                  Escaped("left:0;top:0;width:" +
+                          (Text.Width < 0 ? std::string("max-content") : Pixels(Text.Width)) + ";" +
+                          FontStyle(Text.Definition->Font) + TextLayout(*Text.Definition)) +
+                  "\">" + Escaped(*Text.Definition->Caption) + "</div>";
+    val Root = Application->Native().Root;
+    Root.call<void>("insertAdjacentHTML", std::string("beforeend"), Markup + "</div>");
+    val Measurers = Root["lastElementChild"];
+    val Texts = Measurers["children"];
+    std::vector<TSize> Sizes;
+    for (std::size_t At = 0; At < Asked.size(); ++At) {
+        val Box = Texts[At].call<val>("getBoundingClientRect");
+        Sizes.push_back({int(std::ceil(Box["width"].as<double>())),
+                         int(std::ceil(Box["height"].as<double>()))});
+    }
+    Measurers.call<void>("remove");
+    std::size_t Measured = 0;
+    for (const auto& Control : Form.Controls()) {
+        TControl::TNative& Native = Control->Native();
+        const TSize Size = FitLabel(Control->Definition(), {Native.Box.Width, Native.Box.Height},
+                                    [&](int) { return Sizes[Measured++]; });
+        Native.Box.Width = Size.Width;
+        Native.Box.Height = Size.Height;
+    }
+}
 
 std::unique_ptr<TControl::TNative> NewNative(const TControlDef& Definition) {
     auto Native = std::make_unique<TControl::TNative>();
     Native->Box = {*Definition.Left, *Definition.Top, *Definition.Width, *Definition.Height};
     Native->Visible = *Definition.Visible;
-    Native->Fitted = !*Definition.AutoSize || (*Definition.Kind != TControlKind::Label &&
-                                               *Definition.Kind != TControlKind::StaticText);
     return Native;
 }
 
-void MakeElement(const TControl& Control, val Parent, const std::string& Group) {
-    TControl::TNative* const Native = &Control.Native();
+std::string ElementMarkup(const TControl& Control, const std::string& WindowId, std::size_t Index,
+                          const std::string& Inner) {
+    TControl::TNative& Native = Control.Native();
     const TControlDef& Definition = Control.Definition();
-    val Element = val::undefined();
+    std::string Tag = "div";
+    std::string Class = "smekhoskop-control";
+    std::string Attributes;
+    std::string Style;
+    std::string Content;
     switch (*Definition.Kind) {
     case TControlKind::Panel:
-        Element = NewElement("div", "smekhoskop-control", Parent);
         if (Definition.Color)
-            SetStyle(Element, "background", ColourOf(*Definition.Color));
+            Style = "background:" + ColourOf(*Definition.Color) + ";";
+        Content = Inner;
         break;
     case TControlKind::Label:
     case TControlKind::StaticText:
-        Element = NewElement("div", "smekhoskop-control smekhoskop-text", Parent);
-        Element.set("textContent", *Definition.Caption);
-        SetTextLayout(Element, Definition);
+        Class += " smekhoskop-text";
+        if (*Definition.Kind == TControlKind::Label)
+            Attributes = " id=\"" + Escaped(WindowId + "-" + Definition.Name) + "\"";
+        Style = TextLayout(Definition);
+        Content = Escaped(*Definition.Caption);
         break;
     case TControlKind::Image:
-        Element = NewElement("div", "smekhoskop-control smekhoskop-picture", Parent);
-        Native->Element = Element;
-        MakePicture(*Native, Definition);
+        Class += " smekhoskop-picture";
+        Content = PictureMarkup(Native, Definition);
         break;
     case TControlKind::RadioButton: {
-        Element = NewElement("div", "smekhoskop-control smekhoskop-answer", Parent);
-        val Input = NewElement("input", "", Element);
-        Input.set("type", std::string("radio"));
-        Input.set("name", Group);
-        const std::string Id = Group + "-" + Definition.Name;
-        Input.set("id", Id);
-        val Label = NewElement("label", "", Element);
-        Label.set("htmlFor", Id);
-        Label.set("textContent", *Definition.Caption);
-        SetStyle(Label, "white-space", *Definition.WordWrap ? "pre-wrap" : "pre");
-        Native->Input = Input;
+        Class += " smekhoskop-answer";
+        // The answers of each panel are one group.
+        const TControl* Parent = Control.Parent();
+        const std::string Group =
+            WindowId + "-" + (Parent ? Parent->Name() : std::string("answers"));
+        const std::string Id = Escaped(Group + "-" + Definition.Name);
+        Content = "<input type=\"radio\" name=\"" + Escaped(Group) + "\" id=\"" + Id +
+                  "\"><label for=\"" + Id +
+                  "\" style=\"white-space:" + (*Definition.WordWrap ? "pre-wrap" : "pre") + "\">" +
+                  Escaped(*Definition.Caption) + "</label>";
         break;
     }
     case TControlKind::BitBtn:
     case TControlKind::Button:
-        Element = NewElement("button", "smekhoskop-control", Parent);
-        Element.set("type", std::string("button"));
-        Element.set("textContent", *Definition.Caption);
-        SetStyle(Element, "white-space", "pre");
+        Tag = "button";
         // Screen readers read the caption without the spaces that place it.
-        Element.call<void>("setAttribute", std::string("aria-label"),
-                           AccessibleName(*Definition.Caption));
-        Native->Input = Element;
+        Attributes =
+            " type=\"button\" aria-label=\"" + Escaped(AccessibleName(*Definition.Caption)) + "\"";
+        Style = "white-space:pre;";
+        Content = Escaped(*Definition.Caption);
         break;
     }
-    SetFont(Element, Definition.Font);
-    Element.call<void>("setAttribute", std::string("data-name"), Definition.Name);
-    Element.set("hidden", !Native->Visible);
-    Native->Element = Element;
-    PlaceElement(Native->Element, Native->Box);
+    // After the content: a picture can fit the box to itself.
+    Style += PlacedAt(Native.Box) + FontStyle(Definition.Font);
+    return "<" + Tag + " class=\"" + Class + "\" data-control=\"" + std::to_string(Index) +
+           "\" data-name=\"" + Escaped(Definition.Name) + "\"" + Attributes +
+           (Native.Visible ? "" : " hidden") + " style=\"" + Escaped(Style) + "\">" + Content +
+           "</" + Tag + ">";
+}
+
+void AdoptElement(const TControl& Control, val Element) {
+    TControl::TNative& Native = Control.Native();
+    Native.Element = Element;
+    switch (Control.Kind()) {
+    case TControlKind::RadioButton:
+        Native.Input = Element["firstElementChild"];
+        break;
+    case TControlKind::BitBtn:
+    case TControlKind::Button:
+        Native.Input = Element;
+        break;
+    case TControlKind::Image:
+        if (Native.HasPicture)
+            Element["firstElementChild"].set("src",
+                                             PagePicture(*Control.Definition().Picture).Address);
+        break;
+    default:
+        break;
+    }
 }
 
 val& NativeElement(const TControl& Control) {
@@ -177,7 +201,6 @@ bool TControl::Showing() const {
 
 TRect TControl::BoundsRect() const {
     NativeElement(*this);
-    FitToText(*this);
     return FNative->Box;
 }
 

@@ -5,17 +5,13 @@
 
 #include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Platform {
 namespace {
 
 constexpr int CaptionHeight = 20;
 constexpr int Border = 1;
-
-std::string ColourOf(TColor Color) {
-    return "rgb(" + std::to_string(Color.Red) + " " + std::to_string(Color.Green) + " " +
-           std::to_string(Color.Blue) + ")";
-}
 
 int FormIndex(const TForm& Form) {
     const std::vector<TForm*> Forms = Application->Forms();
@@ -52,6 +48,23 @@ void MarkAnswerGroups(const TForm& Form) {
     }
 }
 
+// The markup of the controls in Parent (the client area when null), each with the controls in
+// it, in the order of the definition; Order gets them in the order of the page.
+std::string ControlsMarkup(const TForm& Form, const TControl* Parent, const std::string& Id,
+                           std::vector<const TControl*>& Order) {
+    std::string Markup;
+    const auto& Controls = Form.Controls();
+    for (std::size_t Index = 0; Index < Controls.size(); ++Index) {
+        const TControl& Control = *Controls[Index];
+        if (Control.Parent() != Parent)
+            continue;
+        Order.push_back(&Control);
+        const std::string Inner = ControlsMarkup(Form, &Control, Id, Order);
+        Markup += ElementMarkup(Control, Id, Index, Inner);
+    }
+    return Markup;
+}
+
 } // namespace
 
 void TForm::LoadNative(const TFormDef& Form) {
@@ -67,48 +80,36 @@ void TForm::LoadNative(const TFormDef& Form) {
 }
 
 // Each window is a dialog of the page named by its caption: a caption bar with its close box
-// over the client area.
+// over the client area. Its elements are made from their markup in one go, which costs the
+// page a fraction of making them one by one.
 val& NativeFrame(const TForm& Form) {
     TForm::TNative& Native = Form.Native();
     if (!Native.Frame.isUndefined())
         return Native.Frame;
+    FitTexts(Form);
     const std::string Id = "smekhoskop-" + Form.Name();
-    val Frame = NewElement("section", "smekhoskop-window", Application->Native().Root);
-    Frame.set("id", Id);
-    Frame.set("hidden", !Native.Visible);
-    Frame.call<void>("setAttribute", std::string("role"), std::string("dialog"));
-    Frame.call<void>("setAttribute", std::string("aria-labelledby"), Id + "-caption");
-    Frame.call<void>("setAttribute", std::string("data-form"), std::to_string(Native.Index));
-    val Caption = NewElement("div", "smekhoskop-caption", Frame);
-    val Title = NewElement("h2", "smekhoskop-title", Caption);
-    Title.set("id", Id + "-caption");
-    Title.set("textContent", Native.Caption);
+    std::vector<const TControl*> Order;
+    const std::string Controls = ControlsMarkup(Form, nullptr, Id, Order);
     // Screen readers read the caption without the spaces that place it.
-    Title.call<void>("setAttribute", std::string("aria-label"), AccessibleName(Native.Caption));
-    val Close = NewElement("button", "smekhoskop-close", Caption);
-    Close.set("textContent", std::string("×"));
-    Close.set("tabIndex", -1);
-    Close.call<void>("setAttribute", std::string("aria-label"), std::string("Закрыть"));
-    Close.call<void>("setAttribute", std::string("data-closebox"), std::string(""));
-    val Client = NewElement("div", "smekhoskop-client", Frame);
-    SetStyle(Client, "width", Pixels(Native.Client96.Width));
-    SetStyle(Client, "height", Pixels(Native.Client96.Height));
-    SetStyle(Client, "background", ColourOf(Native.Color));
-    Native.Frame = Frame;
-    Native.Client = Client;
-
-    const auto& Controls = Form.Controls();
-    for (std::size_t Index = 0; Index < Controls.size(); ++Index) {
-        const TControl& Control = *Controls[Index];
-        const TControl* Parent = Control.Parent();
-        // The answers of each panel are one group.
-        const std::string Group = Id + "-" + (Parent ? Parent->Name() : std::string("answers"));
-        MakeElement(Control, Parent ? Parent->Native().Element : Client, Group);
-        val Element = Control.Native().Element;
-        Element.call<void>("setAttribute", std::string("data-control"), std::to_string(Index));
-        if (Control.Kind() == TControlKind::Label)
-            Element.set("id", Id + "-" + Control.Name());
-    }
+    const std::string Markup =
+        "<section class=\"smekhoskop-window\" id=\"" + Id + "\"" +
+        (Native.Visible ? "" : " hidden") + " role=\"dialog\" aria-labelledby=\"" + Id +
+        "-caption\" data-form=\"" + std::to_string(Native.Index) +
+        "\"><div class=\"smekhoskop-caption\"><h2 class=\"smekhoskop-title\" id=\"" + Id +
+        "-caption\" aria-label=\"" + Escaped(AccessibleName(Native.Caption)) + "\">" +
+        Escaped(Native.Caption) +
+        "</h2><button class=\"smekhoskop-close\" tabindex=\"-1\" aria-label=\"Закрыть\" "
+        "data-closebox>×</button></div><div class=\"smekhoskop-client\" style=\"" +
+        Escaped("width:" + Pixels(Native.Client96.Width) + ";height:" +
+                Pixels(Native.Client96.Height) + ";background:" + ColourOf(Native.Color)) +
+        "\">" + Controls + "</div></section>";
+    val Root = Application->Native().Root;
+    Root.call<void>("insertAdjacentHTML", std::string("beforeend"), Markup);
+    Native.Frame = Root["lastElementChild"];
+    Native.Client = Native.Frame["lastElementChild"];
+    val Elements = Native.Frame.call<val>("querySelectorAll", std::string("[data-control]"));
+    for (std::size_t At = 0; At < Order.size(); ++At)
+        AdoptElement(*Order[At], Elements[At]);
     return Native.Frame;
 }
 
@@ -145,8 +146,6 @@ TRect TForm::BoundsRect() const {
 void TForm::Show() {
     NativeFrame(*this);
     if (!FNative->Visible) {
-        for (const auto& Control : FControls)
-            FitToText(*Control);
         if (FOnShow)
             FOnShow(*this);
         MarkAnswerGroups(*this);

@@ -30,7 +30,6 @@ struct TControl::TNative {
     val Input = val::undefined();   // what takes the focus and clicks: the radio button, the button
     TRect Box{};                    // in its parent, in CSS pixels as the definitions give boxes
     bool Visible = true;
-    bool Fitted = false; // a label that sizes itself has been measured
     bool HasPicture = false;
 };
 
@@ -64,7 +63,11 @@ val Document();
 val NewElement(const char* Tag, const char* Class, val Parent);
 void SetStyle(val& Element, const char* Property, const std::string& Value);
 std::string Pixels(int Value);
-void PlaceElement(val& Element, const TRect& Box);
+std::string ColourOf(TColor Color);
+// Text as it stands in the page's markup, between tags or in an attribute's double quotes.
+std::string Escaped(std::string_view Text);
+// The declarations of a style that place an element at Box.
+std::string PlacedAt(const TRect& Box);
 
 // A picture built into the program as the page shows it: its address and its own size; no
 // address, after one warning, when it cannot be shown.
@@ -72,8 +75,15 @@ const TPagePicture& PagePicture(std::string_view Name);
 
 // A control's native side before its element is made: its box and whether it is shown.
 std::unique_ptr<TControl::TNative> NewNative(const TControlDef& Definition);
-// Makes the element of a control in Parent's; Group names the answers that are one group.
-void MakeElement(const TControl& Control, val Parent, const std::string& Group);
+// Sizes the labels of a window that size themselves to their texts, before its elements are
+// made.
+void FitTexts(const TForm& Form);
+// The markup of a control's element in the window WindowId, with Inner inside it (a panel's
+// controls); Index is the control's among its window's.
+std::string ElementMarkup(const TControl& Control, const std::string& WindowId, std::size_t Index,
+                          const std::string& Inner);
+// The control's element, made from its markup, becomes its native side.
+void AdoptElement(const TControl& Control, val Element);
 // The page lays every element out, shown or not, and most windows wait hidden: a window's
 // elements are made with its controls' when it is first shown or something first needs them,
 // through these.
@@ -82,8 +92,6 @@ val& NativeElement(const TControl& Control);
 // A moment after the first window has been shown, the windows not yet made are made one by one
 // whenever the page has nothing else to do: each then shows at once when its turn comes.
 void PrepareWindowsSoon();
-// Sizes a label that sizes itself to its text, if that is still to be done.
-void FitToText(const TControl& Control);
 
 // Where a window stands: centred in the viewport until it is dragged away.
 void PlaceWindow(const TForm& Form);
