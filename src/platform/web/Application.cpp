@@ -24,7 +24,8 @@ constexpr const char* StyleSheet = R"(
 .smekhoskop-window { position: absolute; margin: 0; padding: 0; border: 1px solid #6b88a8;
   transform-origin: 0 0;
   box-shadow: 0 2px 10px rgb(0 0 0 / 30%); background: #99b4d1; }
-.smekhoskop-window[hidden] { display: none; }
+/* A window waiting hidden keeps its layout: it shows at once when its turn comes. */
+.smekhoskop .smekhoskop-window[hidden] { display: block !important; visibility: hidden; }
 .smekhoskop-caption { height: 20px; display: flex; align-items: center; user-select: none;
   cursor: default; touch-action: none;
   background: linear-gradient(to right, #99b4d1, #b9d1ea); }
@@ -170,6 +171,11 @@ bool KeyDown(TForm& Form, TControl* Control, const std::string& Key, bool Shift)
     return Found->second == TKey::Tab || Found->second == TKey::Enter || Control != nullptr;
 }
 
+TRect ViewportArea() {
+    val Window = val::global("window");
+    return {0, 0, Window["innerWidth"].as<int>(), Window["innerHeight"].as<int>()};
+}
+
 void RunQueued(TApplication::TNative& Native) {
     while (!Native.Queued.empty()) {
         std::function<void()> Action = std::move(Native.Queued.front());
@@ -199,6 +205,7 @@ bool PageEvent(const std::string& Type, int FormIndex, int ControlIndex, const s
         return true;
     }
     if (Type == "resize") {
+        Native.Viewport = ViewportArea();
         for (TForm* Form : Application->Forms())
             if (Form->Visible())
                 PlaceWindow(*Form);
@@ -319,6 +326,7 @@ void TApplication::Initialize() {
         Style.set("id", std::string("smekhoskop-style"));
         Style.set("textContent", std::string(StyleSheet));
     }
+    FNative->Viewport = ViewportArea();
     FNative->Root = NewElement("div", "smekhoskop", Page["body"]);
     FNative->Root.set("id", std::string("smekhoskop"));
     ListenToThePage();

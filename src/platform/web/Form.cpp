@@ -36,8 +36,12 @@ void MarkAnswerGroups(const TForm& Form) {
                 return Control->Kind() == TControlKind::RadioButton &&
                        Control->Parent() == Panel.get() && Control->Visible();
             });
+        const bool Group = HasAnswers && Question != Controls.end();
+        if (Panel->Native().AnswerGroup == Group)
+            continue;
+        Panel->Native().AnswerGroup = Group;
         val Element = Panel->Native().Element;
-        if (HasAnswers && Question != Controls.end()) {
+        if (Group) {
             Element.call<void>("setAttribute", std::string("role"), std::string("radiogroup"));
             Element.call<void>("setAttribute", std::string("aria-labelledby"),
                                (*Question)->Native().Element["id"].as<std::string>());
@@ -110,6 +114,8 @@ val& NativeFrame(const TForm& Form) {
     val Elements = Native.Frame.call<val>("querySelectorAll", std::string("[data-control]"));
     for (std::size_t At = 0; At < Order.size(); ++At)
         AdoptElement(*Order[At], Elements[At]);
+    // Placed now, it shows where it stands.
+    PlaceWindow(Form);
     return Native.Frame;
 }
 
@@ -173,19 +179,24 @@ void TForm::Hide() {
 // scaled down with its layout kept; a larger one shows it at its own size.
 void PlaceWindow(const TForm& Form) {
     TForm::TNative& Native = Form.Native();
-    val Window = val::global("window");
-    const TRect Area{0, 0, Window["innerWidth"].as<int>(), Window["innerHeight"].as<int>()};
+    const TRect& Area = Application->Native().Viewport;
     const TSize Own{Native.Client96.Width + 2 * Border,
                     Native.Client96.Height + CaptionHeight + 2 * Border};
     const double Scale =
         std::min({1.0, double(Area.Width) / Own.Width, double(Area.Height) / Own.Height});
-    val& Element = NativeFrame(Form);
-    SetStyle(Element, "transform",
-             Scale < 1 ? "scale(" + std::to_string(Scale) + ")" : std::string("none"));
-    if (Native.Moved)
-        return;
+    std::string Transform = Scale < 1 ? "scale(" + std::to_string(Scale) + ")" : "none";
     const TRect Frame =
         Centred({int(std::floor(Own.Width * Scale)), int(std::floor(Own.Height * Scale))}, Area);
+    // A window shown again where nothing has changed is left as it stands.
+    const std::string Placement =
+        Transform + (Native.Moved ? "" : " " + Pixels(Frame.Left) + " " + Pixels(Frame.Top));
+    if (Placement == Native.Placement)
+        return;
+    Native.Placement = Placement;
+    val& Element = NativeFrame(Form);
+    SetStyle(Element, "transform", Transform);
+    if (Native.Moved)
+        return;
     SetStyle(Element, "left", Pixels(Frame.Left));
     SetStyle(Element, "top", Pixels(Frame.Top));
 }

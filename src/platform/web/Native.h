@@ -12,6 +12,7 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace Platform {
@@ -31,6 +32,7 @@ struct TControl::TNative {
     TRect Box{};                    // in its parent, in CSS pixels as the definitions give boxes
     bool Visible = true;
     bool HasPicture = false;
+    std::optional<bool> AnswerGroup; // a panel: whether the page has it for a group of answers
 };
 
 struct TForm::TNative {
@@ -43,7 +45,8 @@ struct TForm::TNative {
     TColor Color{};   // the client area's
     int Index = 0;    // among the application's windows
     bool Visible = false;
-    bool Moved = false; // dragged by its caption, and no longer kept centred
+    bool Moved = false;    // dragged by its caption, and no longer kept centred
+    std::string Placement; // the style that places it, as last given to the page
 };
 
 struct TApplication::TNative {
@@ -52,6 +55,7 @@ struct TApplication::TNative {
     val Ended = val::undefined(); // what the page says once the program has ended
     std::deque<std::function<void()>> Queued;
     std::map<std::string, TPagePicture, std::less<>> Pictures; // by name
+    TRect Viewport{}; // where the windows are centred, from the page's last resize
     TForm* Active = nullptr;
     int Front = 0;          // the stacking order of the window in front
     bool Preparing = false; // the windows not yet shown are being made while the page is idle
