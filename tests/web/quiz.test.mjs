@@ -312,7 +312,7 @@ for (const [name, options] of Object.entries(browsers)) {
       await page.close();
     });
 
-    await t.test("the windows to come are made while the page is idle", async () => {
+    await t.test("the windows to come and the program's icon are made while the page is idle", async () => {
       // How many windows have their elements when the first is shown, seen from the page.
       const page = await browser.newPage();
       await page.evaluateOnNewDocument(() => {
@@ -320,6 +320,7 @@ for (const [name, options] of Object.entries(browsers)) {
           const first = document.getElementById("smekhoskop-Form1");
           if (first && !first.hidden) {
             window.madeAtStart = document.querySelectorAll("section[data-form]").length;
+            window.iconAtStart = document.querySelector("link[rel='icon']").type;
             observer.disconnect();
           }
         }).observe(document, { subtree: true, childList: true, attributes: true });
@@ -331,6 +332,10 @@ for (const [name, options] of Object.entries(browsers)) {
       await page.waitForFunction(() => document.querySelectorAll("section[data-form]").length === 11,
                                  { polling: 50, timeout: 5000 });
       assert.deepEqual(await shown(page), ["Form1"]);
+      // The program's own icon file replaces the page's icon once the page is idle.
+      assert.equal(await page.evaluate(() => window.iconAtStart), "image/png");
+      const icon = await page.$eval("link[rel='icon']", (link) => [link.type, link.href.slice(0, 31)]);
+      assert.deepEqual(icon, ["image/x-icon", "data:image/x-icon;base64,AAABAA"]);
       await page.close();
     });
 

@@ -176,6 +176,22 @@ TRect ViewportArea() {
     return {0, 0, Window["innerWidth"].as<int>(), Window["innerHeight"].as<int>()};
 }
 
+void ShowIcon(TApplication::TNative& Native) {
+    if (Native.Icon.empty())
+        return;
+    const val& Address = PagePicture(std::exchange(Native.Icon, {})).Address;
+    if (Address.isUndefined())
+        return;
+    val Page = Document();
+    val Icon = Page.call<val>("querySelector", std::string("link[rel='icon']"));
+    if (Icon.isNull()) {
+        Icon = NewElement("link", "", Page["head"]);
+        Icon.set("rel", std::string("icon"));
+    }
+    Icon.set("type", std::string("image/x-icon"));
+    Icon.set("href", Address);
+}
+
 void RunQueued(TApplication::TNative& Native) {
     while (!Native.Queued.empty()) {
         std::function<void()> Action = std::move(Native.Queued.front());
@@ -200,6 +216,7 @@ bool PageEvent(const std::string& Type, int FormIndex, int ControlIndex, const s
         return true;
     }
     if (Type == "prepare") {
+        ShowIcon(Native);
         if (Application->MakeNextWindow())
             PrepareSoon(0);
         return true;
@@ -337,18 +354,10 @@ void TApplication::SetTitle(std::string_view Title) {
     Document().set("title", FTitle);
 }
 
+// The page's own icon stands until the page is first idle: the program's is read then, not
+// while its first window is being made.
 void TApplication::SetIcon(std::string_view Picture) {
-    const val& Address = PagePicture(Picture).Address;
-    if (Address.isUndefined())
-        return;
-    val Page = Document();
-    val Icon = Page.call<val>("querySelector", std::string("link[rel='icon']"));
-    if (Icon.isNull()) {
-        Icon = NewElement("link", "", Page["head"]);
-        Icon.set("rel", std::string("icon"));
-    }
-    Icon.set("type", std::string("image/x-icon"));
-    Icon.set("href", Address);
+    FNative->Icon = Picture;
 }
 
 TForm* TApplication::ActiveForm() const {

@@ -56,6 +56,7 @@ struct TApplication::TNative {
     std::deque<std::function<void()>> Queued;
     std::map<std::string, TPagePicture, std::less<>> Pictures; // by name
     TRect Viewport{}; // where the windows are centred, from the page's last resize
+    std::string Icon; // the program's icon, given to the page once it is idle
     TForm* Active = nullptr;
     int Front = 0;          // the stacking order of the window in front
     bool Preparing = false; // the windows not yet shown are being made while the page is idle
