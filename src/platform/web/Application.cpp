@@ -142,6 +142,22 @@ EM_JS(void, PrepareSoon, (int Delay), {
         }
     }, Delay);
 });
+// A data: URL of the Size bytes at Bytes, of the given kind: the page shows it without asking
+// the browser to store anything.
+EM_JS(emscripten::EM_VAL, DataAddress,
+      (const char* Kind, const std::uint8_t* Bytes, std::size_t Size), {
+    const bytes = HEAPU8.subarray(Bytes, Bytes + Size);
+    let text;
+    if (bytes.toBase64) {
+        text = bytes.toBase64();
+    } else {
+        let binary = "";
+        for (let at = 0; at < bytes.length; at += 0x8000)
+            binary += String.fromCharCode.apply(null, bytes.subarray(at, at + 0x8000));
+        text = btoa(binary);
+    }
+    return Emval.toHandle("data:" + UTF8ToString(Kind) + ";base64," + text);
+});
 // clang-format on
 
 TForm* FormAt(int Index) {
@@ -447,29 +463,6 @@ bool TApplication::OpenDocument(std::string_view Address) {
     return true;
 }
 
-namespace {
-
-// A data: URL of the bytes: the page shows it without asking the browser to store anything.
-std::string DataAddress(std::string_view Kind, std::span<const std::uint8_t> Bytes) {
-    static constexpr char Digits[] =
-        "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
-    std::string Address = "data:" + std::string(Kind) + ";base64,";
-    Address.reserve(Address.size() + (Bytes.size() + 2) / 3 * 4);
-    for (std::size_t At = 0; At < Bytes.size(); At += 3) {
-        const std::size_t Left = Bytes.size() - At;
-        const std::uint32_t Group = std::uint32_t(Bytes[At]) << 16 |
-                                    (Left > 1 ? std::uint32_t(Bytes[At + 1]) << 8 : 0) |
-                                    (Left > 2 ? Bytes[At + 2] : 0);
-        Address += Digits[Group >> 18 & 63];
-        Address += Digits[Group >> 12 & 63];
-        Address += Left > 1 ? Digits[Group >> 6 & 63] : '=';
-        Address += Left > 2 ? Digits[Group & 63] : '=';
-    }
-    return Address;
-}
-
-} // namespace
-
 const TPagePicture& PagePicture(std::string_view Name) {
     auto& Pictures = Application->Native().Pictures;
     if (auto Found = Pictures.find(Name); Found != Pictures.end())
@@ -477,10 +470,13 @@ const TPagePicture& PagePicture(std::string_view Name) {
     TPagePicture Picture;
     // Read by our decoder, which warns of a damaged picture as on the desktops; shown by the
     // browser from the same bytes.
-    if (const TBitmap Bitmap = ReadPicture(Name); !Bitmap.Pixels.empty())
-        Picture = {val(DataAddress(Name.ends_with(".jpg") ? "image/jpeg" : "image/x-icon",
-                                   ResourceBytes(Name))),
-                   Bitmap.Width, Bitmap.Height};
+    if (const TBitmap Bitmap = ReadPicture(Name); !Bitmap.Pixels.empty()) {
+        const std::span<const std::uint8_t> Bytes = ResourceBytes(Name);
+        Picture = {
+            val::take_ownership(DataAddress(Name.ends_with(".jpg") ? "image/jpeg" : "image/x-icon",
+                                            Bytes.data(), Bytes.size())),
+            Bitmap.Width, Bitmap.Height};
+    }
     return Pictures.emplace(std::string(Name), Picture).first->second;
 }
 
