@@ -7,8 +7,9 @@
 # would abort the program.
 add_compile_options(-fexceptions)
 add_link_options(-fexceptions)
-# The smallest code: all of it goes into the page.
-string(REPLACE "-O3" "-Oz" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
+# The program's code made for speed, which the page's start-up waits on (-Oz would save 5 KB of
+# the compressed page and cost a twentieth of its start-up); libjpeg's for size (below).
+string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
 
 # emcmake sets the emulator to node --experimental-wasm-threads, a flag that node 20 refuses:
 # every configure-time check that runs a program would fail. Plain node runs a single-file

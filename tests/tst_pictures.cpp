@@ -64,6 +64,15 @@ TEST(DecodeJpeg, GivesThePictureAtItsSizeInItsColour) {
     }
 }
 
+TEST(MeasureJpeg, GivesThePicturesOwnSizeWithoutItsPixels) {
+    std::string Error = "not cleared";
+    const TBitmap Bitmap = MeasureJpeg(EncodeJpeg(37, 21, {250, 160, 40}), Error);
+    EXPECT_EQ(Error, "");
+    EXPECT_EQ(Bitmap.Width, 37);
+    EXPECT_EQ(Bitmap.Height, 21);
+    EXPECT_TRUE(Bitmap.Pixels.empty());
+}
+
 struct TDamage {
     std::string Case;
     std::vector<std::uint8_t> Bytes;
@@ -72,12 +81,15 @@ struct TDamage {
 
 class DamagedJpeg : public testing::TestWithParam<TDamage> {};
 
+// Decoded or only measured, a damaged picture is found out alike.
 TEST_P(DamagedJpeg, GivesAnEmptyPictureAndTheReason) {
-    std::string Error;
-    const TBitmap Bitmap = DecodeJpeg(GetParam().Bytes, Error);
-    EXPECT_EQ(Error, GetParam().Reason);
-    EXPECT_EQ(Bitmap.Width, 0);
-    EXPECT_TRUE(Bitmap.Pixels.empty());
+    for (auto Read : {&DecodeJpeg, &MeasureJpeg}) {
+        std::string Error;
+        const TBitmap Bitmap = Read(GetParam().Bytes, Error);
+        EXPECT_EQ(Error, GetParam().Reason) << (Read == &DecodeJpeg ? "decoded" : "measured");
+        EXPECT_EQ(Bitmap.Width, 0);
+        EXPECT_TRUE(Bitmap.Pixels.empty());
+    }
 }
 
 std::vector<std::uint8_t> FirstBytes(std::size_t Count) {

@@ -39,8 +39,10 @@ struct TDecoded {
     unsigned char* Pixels; // malloc'd, 4 bytes a pixel
 };
 
-// Plain C data only between setjmp and longjmp. Returns false with Manager.Message set.
-bool Decode(const unsigned char* Bytes, unsigned long Size, TErrorManager& Manager, TDecoded& Out) {
+// Plain C data only between setjmp and longjmp. Returns false with Manager.Message set. At
+// Scale 8 the pixels come at an eighth of the image's size; Out has the image's own size.
+bool Decode(const unsigned char* Bytes, unsigned long Size, unsigned Scale, TErrorManager& Manager,
+            TDecoded& Out) {
     jpeg_decompress_struct Info;
     Info.err = jpeg_std_error(&Manager.Public);
     Manager.Public.error_exit = ExitWithError;
@@ -57,11 +59,13 @@ bool Decode(const unsigned char* Bytes, unsigned long Size, TErrorManager& Manag
     jpeg_mem_src(&Info, Bytes, Size);
     jpeg_read_header(&Info, TRUE);
     Info.out_color_space = JCS_EXT_BGRA;
+    Info.scale_num = 1;
+    Info.scale_denom = Scale;
     jpeg_start_decompress(&Info);
-    Out.Width = Info.output_width;
-    Out.Height = Info.output_height;
-    const std::size_t Stride = std::size_t{Out.Width} * 4;
-    Out.Pixels = static_cast<unsigned char*>(std::malloc(Stride * Out.Height));
+    Out.Width = Info.image_width;
+    Out.Height = Info.image_height;
+    const std::size_t Stride = std::size_t{Info.output_width} * 4;
+    Out.Pixels = static_cast<unsigned char*>(std::malloc(Stride * Info.output_height));
     if (!Out.Pixels) {
         std::snprintf(Manager.Message, sizeof Manager.Message, "out of memory");
         jpeg_destroy_decompress(&Info);
@@ -83,23 +87,37 @@ bool Decode(const unsigned char* Bytes, unsigned long Size, TErrorManager& Manag
 
 } // namespace
 
-TBitmap DecodeJpeg(std::span<const std::uint8_t> Bytes, std::string& Error) {
+namespace {
+
+TBitmap Read(std::span<const std::uint8_t> Bytes, unsigned Scale, std::string& Error) {
     TErrorManager Manager{};
     TDecoded Decoded{};
     if (Bytes.empty()) {
         Error = "no data";
         return {};
     }
-    if (!Decode(Bytes.data(), Bytes.size(), Manager, Decoded)) {
+    if (!Decode(Bytes.data(), Bytes.size(), Scale, Manager, Decoded)) {
         Error = Manager.Message;
         return {};
     }
     TBitmap Bitmap{static_cast<int>(Decoded.Width), static_cast<int>(Decoded.Height), {}};
-    Bitmap.Pixels.resize(std::size_t{Decoded.Width} * Decoded.Height);
-    std::memcpy(Bitmap.Pixels.data(), Decoded.Pixels, Bitmap.Pixels.size() * 4);
+    if (Scale == 1) {
+        Bitmap.Pixels.resize(std::size_t{Decoded.Width} * Decoded.Height);
+        std::memcpy(Bitmap.Pixels.data(), Decoded.Pixels, Bitmap.Pixels.size() * 4);
+    }
     std::free(Decoded.Pixels);
     Error.clear();
     return Bitmap;
+}
+
+} // namespace
+
+TBitmap DecodeJpeg(std::span<const std::uint8_t> Bytes, std::string& Error) {
+    return Read(Bytes, 1, Error);
+}
+
+TBitmap MeasureJpeg(std::span<const std::uint8_t> Bytes, std::string& Error) {
+    return Read(Bytes, 8, Error);
 }
 
 } // namespace Platform

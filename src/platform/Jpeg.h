@@ -17,4 +17,10 @@ struct TBitmap {
 // reason in Error; a truncated one counts as damaged, although libjpeg would pad it.
 TBitmap DecodeJpeg(std::span<const std::uint8_t> Bytes, std::string& Error);
 
+// Reads a JPEG image as DecodeJpeg does, every byte of it, and finds the same damage, but
+// decodes it at an eighth of its size, in a fraction of the time: for a toolkit that shows the
+// image from its own bytes and needs only to know that it can, and how large the image is.
+// Gives a bitmap of the image's size without pixels, or an empty one and the reason in Error.
+TBitmap MeasureJpeg(std::span<const std::uint8_t> Bytes, std::string& Error);
+
 } // namespace Platform

@@ -81,14 +81,16 @@ std::vector<TBitmap> ReadIcon(TBytes Bytes) {
     return Images;
 }
 
-TBitmap ReadPicture(std::string_view Name) {
+namespace {
+
+TBitmap Read(std::string_view Name, bool Pixels) {
     const TBytes Bytes = ResourceBytes(Name);
     std::string Error;
     TBitmap Picture;
     if (Bytes.empty()) {
         Error = "it is not built into the program";
     } else if (Name.ends_with(".jpg")) {
-        Picture = DecodeJpeg(Bytes, Error);
+        Picture = Pixels ? DecodeJpeg(Bytes, Error) : MeasureJpeg(Bytes, Error);
     } else if (std::vector<TBitmap> Images = ReadIcon(Bytes); !Images.empty()) {
         for (TBitmap& Image : Images)
             if (Image.Width * Image.Height > Picture.Width * Picture.Height)
@@ -99,7 +101,19 @@ TBitmap ReadPicture(std::string_view Name) {
     if (!Error.empty())
         std::fprintf(stderr, PROGRAM_ID ": the picture %.*s cannot be shown: %s\n",
                      int(Name.size()), Name.data(), Error.c_str());
+    if (!Pixels)
+        Picture.Pixels.clear();
     return Picture;
+}
+
+} // namespace
+
+TBitmap ReadPicture(std::string_view Name) {
+    return Read(Name, true);
+}
+
+TBitmap MeasurePicture(std::string_view Name) {
+    return Read(Name, false);
 }
 
 } // namespace Platform

@@ -25,4 +25,9 @@ std::vector<TBitmap> ReadIcon(std::span<const std::uint8_t> Bytes);
 // reads each picture once.
 TBitmap ReadPicture(std::string_view Name);
 
+// A picture built into the program read as ReadPicture reads it, with the same warning, for a
+// toolkit that shows it from its own bytes: a bitmap of its size without pixels (a JPEG is read
+// through, but decoded at an eighth of its size), or an empty one when it cannot be shown.
+TBitmap MeasurePicture(std::string_view Name);
+
 } // namespace Platform

@@ -302,6 +302,8 @@ std::string ColourOf(TColor Color) {
 }
 
 std::string Escaped(std::string_view Text) {
+    if (Text.find_first_of("&<>\"\r") == std::string_view::npos)
+        return std::string(Text);
     std::string Markup;
     Markup.reserve(Text.size());
     for (const char Character : Text)
@@ -468,9 +470,9 @@ const TPagePicture& PagePicture(std::string_view Name) {
     if (auto Found = Pictures.find(Name); Found != Pictures.end())
         return Found->second;
     TPagePicture Picture;
-    // Read by our decoder, which warns of a damaged picture as on the desktops; shown by the
-    // browser from the same bytes.
-    if (const TBitmap Bitmap = ReadPicture(Name); !Bitmap.Pixels.empty()) {
+    // Read through by our decoder, which warns of a damaged picture as on the desktops; shown
+    // by the browser from the same bytes.
+    if (const TBitmap Bitmap = MeasurePicture(Name); Bitmap.Width > 0) {
         const std::span<const std::uint8_t> Bytes = ResourceBytes(Name);
         Picture = {
             val::take_ownership(DataAddress(Name.ends_with(".jpg") ? "image/jpeg" : "image/x-icon",
