@@ -95,8 +95,10 @@ val& NativeFrame(const TForm& Form) {
     std::vector<const TControl*> Order;
     const std::string Controls = ControlsMarkup(Form, nullptr, Id, Order);
     // Screen readers read the caption without the spaces that place it.
+    Native.Layer = Native.Index + 1;
     const std::string Markup =
-        "<section class=\"smekhoskop-window\" id=\"" + Id + "\"" +
+        "<section class=\"smekhoskop-window\" id=\"" + Id +
+        "\" style=\"z-index:" + std::to_string(Native.Layer) + "\"" +
         (Native.Visible ? "" : " hidden") + " role=\"dialog\" aria-labelledby=\"" + Id +
         "-caption\" data-form=\"" + std::to_string(Native.Index) +
         "\"><div class=\"smekhoskop-caption\"><h2 class=\"smekhoskop-title\" id=\"" + Id +
@@ -201,10 +203,22 @@ void PlaceWindow(const TForm& Form) {
     SetStyle(Element, "top", Pixels(Frame.Top));
 }
 
+// A window already in front of every other one shown keeps its place in the stacking order,
+// which spares the page a new stacking of its windows: each window starts in the order the
+// windows were made, and the quiz shows them in that order.
 void Raise(TForm& Form) {
     TApplication::TNative& Native = Application->Native();
-    SetStyle(NativeFrame(Form), "z-index", std::to_string(++Native.Front));
     Native.Active = &Form;
+    val& Frame = NativeFrame(Form);
+    int InFront = 0;
+    for (const TForm* Other : Application->Forms())
+        if (Other != &Form && Other->Visible())
+            InFront = std::max(InFront, Other->Native().Layer);
+    if (Form.Native().Layer > InFront)
+        return;
+    Native.Front = std::max(Native.Front, InFront) + 1;
+    Form.Native().Layer = Native.Front;
+    SetStyle(Frame, "z-index", std::to_string(Native.Front));
 }
 
 } // namespace Platform

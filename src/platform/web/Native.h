@@ -44,6 +44,7 @@ struct TForm::TNative {
     TRect Client96{}; // the client area's size
     TColor Color{};   // the client area's
     int Index = 0;    // among the application's windows
+    int Layer = 0;    // its place in the stacking order of the windows: higher is nearer
     bool Visible = false;
     bool Moved = false;    // dragged by its caption, and no longer kept centred
     std::string Placement; // the style that places it, as last given to the page
@@ -58,7 +59,7 @@ struct TApplication::TNative {
     TRect Viewport{}; // where the windows are centred, from the page's last resize
     std::string Icon; // the program's icon, given to the page once it is idle
     TForm* Active = nullptr;
-    int Front = 0;          // the stacking order of the window in front
+    int Front = 0;          // the highest place in the stacking order given so far
     bool Preparing = false; // the windows not yet shown are being made while the page is idle
     ~TNative();
 };
