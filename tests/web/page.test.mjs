@@ -1,6 +1,7 @@
 // The page as a visitor opens it, from a file and from a plain web server on this machine, in
 // Chromium and in Firefox ESR: its title and language, its own fonts, the loading text replaced
-// by the program, and nothing fetched beyond the page itself. SMEKHOSKOP_PAGE names the page.
+// by the program, and nothing fetched beyond the page itself; and what a browser that cannot run
+// the program shows. SMEKHOSKOP_PAGE names the page.
 
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
@@ -57,4 +58,22 @@ for (const [name, options] of Object.entries(browsers))
     const beyond = fetched.filter((url) => url !== address && !/^(data|blob):/.test(url));
     assert.deepEqual(beyond, [], "the page fetched something beyond itself");
     assert.deepEqual(errors, []);
+  });
+
+for (const [name, options] of Object.entries(browsers))
+  test(`the page in ${name} without a way to inflate its program`, async (t) => {
+    const browser = await puppeteer.launch(options);
+    t.after(() => browser.close());
+    const page = await browser.newPage();
+    await page.evaluateOnNewDocument(() => { delete window.DecompressionStream; });
+    const errors = [];
+    page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
+    await page.goto(addresses.file, { waitUntil: "load" });
+    await page.waitForFunction(() => document.getElementById("loading")?.textContent.includes("не может"),
+                               { timeout: 10000 });
+    assert.equal(await page.$eval("#loading", (loading) => loading.textContent),
+                 "Этот браузер не может запустить Смехоскоп: откройте его в браузере поновее.");
+    assert.equal(await page.$$eval("section", (windows) => windows.length), 0);
+    assert.equal(errors.length, 1);
+    assert.match(errors[0], /smekhoskop: cannot start/);
   });
