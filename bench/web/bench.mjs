@@ -1,7 +1,8 @@
-// The page's benchmark, in one run of headless Chromium: its start-up, from navigation to its
-// first window painted, against a page written by hand that shows the same window with the
-// same fonts and picture and no script, interleaved; one step, from a press of "Дальше" to the
-// next window laid out and ready to be drawn; and the page's size.
+// The page's benchmark, in headless Chromium: its start-up, from navigation to its first window
+// painted, against a page written by hand that shows the same window with the same fonts and
+// picture and no script, interleaved, as a visitor sees it and without the wait for the display's
+// frames; one step, from a press of "Дальше" to the next window laid out and ready to be drawn;
+// and the page's size.
 // node bench.mjs PAGE BASELINE [RUNS]
 
 import { readFileSync } from "node:fs";
@@ -42,18 +43,33 @@ function firstWindowPainted() {
   });
 }
 
+// Start-ups of both pages, interleaved, in a Chromium launched with Flags.
+async function startUps(flags) {
+  const browser = await puppeteer.launch({ ...browsers.Chromium,
+                                           args: [...browsers.Chromium.args, ...flags] });
+  const tab = await browser.newPage();
+  await tab.setViewport({ width: 1000, height: 700 });
+  await tab.evaluateOnNewDocument(firstWindowPainted);
+  const times = { page: [], baseline: [] };
+  for (let run = 0; run < runs; ++run)
+    for (const [name, address] of run % 2 ? [["baseline", baseline], ["page", page]]
+                                          : [["page", page], ["baseline", baseline]]) {
+      await tab.goto(address, { waitUntil: "load" });
+      times[name].push(await tab.evaluate(() => window.painted));
+    }
+  await browser.close();
+  return { ...times, ratios: times.page.map((time, run) => time / times.baseline[run]) };
+}
+// As a visitor sees it, each page drawn at the display's next frame, which rounds each time up
+// to a frame; and with frames drawn as soon as there is something to draw, which does not,
+// though the frames then take the processor from the pages' own work.
+const startUp = await startUps([]);
+const unthrottled = await startUps(["--disable-frame-rate-limit", "--disable-gpu-vsync"]);
+
 const browser = await puppeteer.launch(browsers.Chromium);
 const tab = await browser.newPage();
 await tab.setViewport({ width: 1000, height: 700 });
 await tab.evaluateOnNewDocument(firstWindowPainted);
-const startUp = { page: [], baseline: [] };
-for (let run = 0; run < runs; ++run)
-  for (const [name, address] of run % 2 ? [["baseline", baseline], ["page", page]]
-                                        : [["page", page], ["baseline", baseline]]) {
-    await tab.goto(address, { waitUntil: "load" });
-    startUp[name].push(await tab.evaluate(() => window.painted));
-  }
-const ratios = startUp.page.map((time, run) => time / startUp.baseline[run]);
 
 // Each step of a walk through the quiz, an answer chosen before "Дальше" is pressed.
 const steps = [];
@@ -90,9 +106,14 @@ await browser.close();
 
 const bytes = readFileSync(new URL(page));
 const format = (values) => `${median(values).toFixed(1)} ms (quartiles ${quartiles(values).map((v) => v.toFixed(1)).join("–")})`;
+const ratio = (values) => `${median(values).toFixed(2)} × (quartiles ${quartiles(values).map((v) => v.toFixed(2)).join("–")})`;
 console.log(`start-up, navigation to the first window painted, ${runs} runs each, interleaved:`);
 console.log(`  the page          ${format(startUp.page)}`);
 console.log(`  written by hand   ${format(startUp.baseline)}`);
-console.log(`  ratio             ${median(ratios).toFixed(2)} × (quartiles ${quartiles(ratios).map((v) => v.toFixed(2)).join("–")}); target ≤ 1.3 ×`);
+console.log(`  ratio             ${ratio(startUp.ratios)}; target ≤ 1.3 ×`);
+console.log(`  with frames drawn as soon as there is something to draw:`);
+console.log(`  the page          ${format(unthrottled.page)}`);
+console.log(`  written by hand   ${format(unthrottled.baseline)}`);
+console.log(`  ratio             ${ratio(unthrottled.ratios)}`);
 console.log(`one step, "Дальше" to the next window laid out, ready to be drawn, ${steps.length} steps: ${median(steps).toFixed(2)} ms (quartiles ${quartiles(steps).map((v) => v.toFixed(2)).join("–")}); target < 2 ms`);
 console.log(`size: ${bytes.length} bytes, ${gzipSync(bytes, { level: 9 }).length} gzip-compressed; target ≤ 250 KB`);
