@@ -47,7 +47,8 @@ if(SMEKHOSKOP_WEB_PLATFORM_SOURCES)
     target_link_libraries(smekhoskop_platform PUBLIC embind PRIVATE libjpeg-turbo::jpeg-static)
 endif()
 
-# smekhoskop_resources(Target [FILE...]): builds the program's pictures and icons into Target,
+# smekhoskop_resources(Target [FILE...]): builds the program's pictures and icons into Target (a
+# program of the tests; a page's program reads them from its page, see smekhoskop_page),
 # with the files given beside them, each under its file name: Platform::ResourceBytes(Name)
 # (src/resources/Resources.h) finds their bytes. The names are those of the window definitions,
 # as in the Windows resources (src/smekhoskop.rc.in) and the Qt build.
@@ -75,10 +76,12 @@ function(smekhoskop_resources Target)
     target_include_directories(${Target} PRIVATE ${PROJECT_SOURCE_DIR}/src)
 endfunction()
 
-# smekhoskop_page(Target OUTPUT): the page OUTPUT (an .html file) with Target's script inside:
-# the shell src/platform/web/page.html.in with the fonts the windows name, subset to the
-# characters of the program's texts, its icon and the licence of the fonts. Target's script and
-# its WebAssembly, deflated, go into the page.
+# smekhoskop_page(Target OUTPUT [FIRST_WINDOW Id]): the page OUTPUT (an .html file) with
+# Target's script inside: the shell src/platform/web/page.html.in with the fonts the windows
+# name, subset to the characters of the program's texts, the program's pictures and icons,
+# which it reads from the page, its icon and the licence of the fonts. Target's script and its
+# WebAssembly, deflated, go into the page. With FIRST_WINDOW, the page shows the element Id as
+# headless Chromium draws it before the program runs.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_program(SMEKHOSKOP_PYFTSUBSET pyftsubset REQUIRED)
 set(SMEKHOSKOP_FONTS /usr/local/src/smekhoskop/fonts-liberation2 CACHE PATH
@@ -87,8 +90,17 @@ if(NOT EXISTS ${SMEKHOSKOP_FONTS}/usr/share/fonts/truetype/liberation2)
     message(FATAL_ERROR "No Liberation 2 fonts in ${SMEKHOSKOP_FONTS}: run scripts/install-deps --web")
 endif()
 function(smekhoskop_page Target Output)
-    # A page has no files, runs in no node and allocates little: the smaller runtime for each.
+    cmake_parse_arguments(PARSE_ARGV 2 Page "" "FIRST_WINDOW" "")
+    # A page has no file system, runs in no node and allocates little: the smaller runtime for
+    # each.
     target_link_options(${Target} PRIVATE -sENVIRONMENT=web -sFILESYSTEM=0 -sMALLOC=emmalloc)
+    target_sources(${Target} PRIVATE ${PROJECT_SOURCE_DIR}/src/resources/PageResources.cpp)
+    target_include_directories(${Target} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+    set(Drawn "")
+    if(Page_FIRST_WINDOW)
+        find_program(SMEKHOSKOP_CHROMIUM chromium REQUIRED)
+        set(Drawn --first-window ${Page_FIRST_WINDOW} --chromium ${SMEKHOSKOP_CHROMIUM})
+    endif()
     file(GLOB_RECURSE Texts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp
          ${PROJECT_SOURCE_DIR}/src/*.h)
     set(Shell ${PROJECT_SOURCE_DIR}/src/platform/web/page.html.in)
@@ -104,7 +116,8 @@ function(smekhoskop_page Target Output)
                 --work ${CMAKE_CURRENT_BINARY_DIR}/${Target}_page
                 --licence ${SMEKHOSKOP_FONTS}/usr/share/doc/fonts-liberation2/copyright
                 --texts ${Shell} ${Texts}
-        DEPENDS ${Target} ${Shell} ${Maker} ${Texts}
+                --files ${SMEKHOSKOP_PICTURES} ${Drawn}
+        DEPENDS ${Target} ${Shell} ${Maker} ${Texts} ${SMEKHOSKOP_PICTURES}
         COMMENT "Putting ${Target} into the page ${Output}"
         VERBATIM)
     get_filename_component(Name ${Output} NAME_WE)

@@ -5,6 +5,15 @@ The program's WebAssembly goes into the page deflated, as base64 in place of @PR
 inflates and compiles it as it reads on (see the shell), and it takes up two thirds of the room
 base64 alone would.
 
+The program's files (its pictures and icons) go into the page as data: URLs, in place of @FILES@:
+the page shows them as they are, and the program reads them from there.
+
+A page can show its first window before its program runs: the page is made once without it and
+opened in headless Chromium, and the window the program shows there (--first-window) is put
+into the page as it was drawn, without its names and its place, inert, in place of
+@FIRST_WINDOW@, with its style sheet in place of @FIRST_WINDOW_STYLE@. The program, once
+running, shows its own window in its place.
+
 The fonts are the Liberation 2 faces that stand in for the ones the windows name, subset to the
 characters of the program's texts (every character of the files given with --texts, and
 printable ASCII), without hinting, as WOFF2: a few kilobytes each, where the whole faces would
@@ -14,9 +23,11 @@ the name Liberation to the fonts as they were made. Its text goes into the page.
 
 import argparse
 import base64
+import json
 import pathlib
 import re
 import subprocess
+import tempfile
 import zlib
 
 # (the family the windows name, its weight, the Liberation 2 face that stands in for it): the
@@ -32,8 +43,55 @@ FACES = [
 ]
 
 
+# The kinds of the files a page carries, by their endings.
+KINDS = {".jpg": "image/jpeg", ".ico": "image/x-icon", ".png": "image/png"}
+
+# What the window drawn in advance loses of the program's: the names its elements answer to,
+# which are the program's window's alone.
+NAMES = re.compile(r' (?:id|for|name|aria-labelledby|data-[a-z]+)="[^"]*"')
+
+
 def data_url(kind, data):
     return f"data:{kind};base64,{base64.b64encode(data).decode('ascii')}"
+
+
+def drawn_first_window(chromium, page, window, files):
+    """The window the page shows first, as headless Chromium draws it, and the page's style
+    sheet of its windows: markup for the page's body and its head."""
+    with tempfile.TemporaryDirectory() as profile:
+        # Virtual time runs the page's timers at once; the host rules keep it off the network.
+        dump = subprocess.run(
+            [chromium, "--headless", "--no-sandbox", "--disable-gpu", f"--user-data-dir={profile}",
+             "--host-resolver-rules=MAP * ~NOTFOUND", "--window-size=1280,800",
+             "--virtual-time-budget=10000", "--dump-dom", page.resolve().as_uri()],
+            check=True, capture_output=True, text=True, timeout=120).stdout
+    found = re.search(rf'<section [^>]*id="{window}"[^>]*>.*?</section>', dump, re.DOTALL)
+    style = re.search(r'<style id="smekhoskop-style">.*?</style>', dump, re.DOTALL)
+    if not found or not style or ' hidden=""' in found.group(0).split(">", 1)[0]:
+        raise SystemExit(f"make-page: the page did not show {window} in {chromium}")
+    markup = found.group(0)
+    # The size of the window: its client area, within its border and under its caption bar.
+    client = re.search(r'smekhoskop-client" style="width:(\d+)px;height:(\d+)px', markup)
+    width, height = int(client.group(1)) + 2, int(client.group(2)) + 22
+    # Its pictures come from the page's files, which are in the page once.
+    for name, address in files.items():
+        markup = markup.replace(f' src="{address}"', f' data-file="{name}"')
+    markup = NAMES.sub(lambda name: name.group(0) if name.group(0).startswith(" data-file=")
+                       else "", markup)
+    # Placed by the page until the program places it: centred, and hidden where it does not
+    # fit, which the program scales it down to.
+    markup = re.sub(r'^<section ([^>]*)style="[^"]*"', r'<section inert \1style="z-index: 1"',
+                    markup)
+    placed = (f".smekhoskop-drawn > section {{ left: calc((100% - {width}px) / 2); "
+              f"top: calc((100% - {height}px) / 2); "
+              f"left: round(down, (100% - {width}px) / 2, 1px); "
+              f"top: round(down, (100% - {height}px) / 2, 1px) }}\n"
+              f"@media (max-width: {width - 0.02}px), (max-height: {height - 0.02}px) "
+              f"{{ .smekhoskop-drawn {{ visibility: hidden }} }}\n"
+              f"@media (min-width: {width}px) and (min-height: {height}px) "
+              f"{{ #loading {{ display: none }} }}")
+    return (f'<div class="smekhoskop smekhoskop-drawn" aria-hidden="true">{markup}</div>',
+            f"{style.group(0)}\n<style>\n{placed}\n</style>")
 
 
 def deflated(data):
@@ -86,6 +144,11 @@ def main():
     parser.add_argument("--texts", type=pathlib.Path, nargs="+", required=True)
     # A picture a hand-written page shows, in place of @its file name@.
     parser.add_argument("--picture", type=pathlib.Path, action="append", default=[])
+    # The program's files, which it reads from the page.
+    parser.add_argument("--files", type=pathlib.Path, nargs="*", default=[])
+    # The window the page shows before its program runs, drawn by this Chromium.
+    parser.add_argument("--first-window")
+    parser.add_argument("--chromium", default="chromium")
     options = parser.parse_args()
 
     options.work.mkdir(parents=True, exist_ok=True)
@@ -111,10 +174,21 @@ def main():
     if options.program:
         values.append(("PROGRAM", base64.b64encode(deflated(options.program.read_bytes()))
                        .decode("ascii")))
+    files = {file.name: data_url(KINDS[file.suffix], file.read_bytes()) for file in options.files}
+    values.append(("FILES", json.dumps(files)))
     values += [(picture.name, data_url("image/jpeg", picture.read_bytes()))
                for picture in options.picture]
     for name, value in values:
         page = page.replace(f"@{name}@", value)
+    first_window, first_window_style = "", ""
+    if options.first_window:
+        without = options.work / "without-first-window.html"
+        without.write_text(page.replace("@FIRST_WINDOW@", "")
+                           .replace("@FIRST_WINDOW_STYLE@", ""), encoding="utf-8")
+        first_window, first_window_style = drawn_first_window(
+            options.chromium, without, options.first_window, files)
+    page = page.replace("@FIRST_WINDOW@", first_window)
+    page = page.replace("@FIRST_WINDOW_STYLE@", first_window_style)
     options.output.write_text(page, encoding="utf-8")
 
 

@@ -34,7 +34,7 @@ function shownTexts(page) {
     answers: [...frame.querySelectorAll(".smekhoskop-answer:not([hidden]) label")]
       .map((label) => label.textContent.trim()),
     focusInside: frame.contains(document.activeElement),
-    captions: [...document.querySelectorAll("section.smekhoskop-window:not([hidden])")]
+    captions: [...document.querySelectorAll("section[data-form]:not([hidden])")]
       .map((window) => window.querySelector(".smekhoskop-title").textContent.trim()).sort(),
   }), window));
 }

@@ -11,7 +11,7 @@ import {
 
 // The number of the question in front, from its text.
 const questionNumber = (page) =>
-  page.$eval("section.smekhoskop-window:not([hidden]) [role=radiogroup]",
+  page.$eval("section[data-form]:not([hidden]) [role=radiogroup]",
              (group) => Number.parseInt(
                document.getElementById(group.getAttribute("aria-labelledby")).textContent));
 
@@ -23,7 +23,7 @@ for (const name of ["Chromium", "Firefox ESR"]) {
       await answerAndGoOn(page, 0);
     assert.equal(await questionNumber(page), 5);
     await page.reload({ waitUntil: "load" });
-    await page.waitForSelector("section.smekhoskop-window:not([hidden])");
+    await page.waitForSelector("section[data-form]:not([hidden])");
     assert.equal(await questionNumber(page), 1);
     // The points before the reload count no more: nine first answers make the top band.
     for (const points of answersFor(27))

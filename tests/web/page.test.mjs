@@ -73,6 +73,7 @@ for (const [name, options] of Object.entries(browsers))
                                { timeout: 10000 });
     assert.equal(await page.$eval("#loading", (loading) => loading.textContent),
                  "Этот браузер не может запустить Смехоскоп: откройте его в браузере поновее.");
+    assert.ok(await page.$eval("#loading", (loading) => loading.offsetHeight > 0), "the text is not shown");
     assert.equal(await page.$$eval("section", (windows) => windows.length), 0);
     assert.equal(errors.length, 1);
     assert.match(errors[0], /smekhoskop: cannot start/);

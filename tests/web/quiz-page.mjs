@@ -37,12 +37,12 @@ export async function openPage(browser, { viewport } = {}) {
   return { page, requests, errors };
 }
 
-export const shownWindow = "section.smekhoskop-window:not([hidden])";
+export const shownWindow = "section[data-form]:not([hidden])";
 
 // The window in front: the shown one highest in the stacking order.
 export function frontWindow(page) {
   return page.evaluateHandle(() =>
-    [...document.querySelectorAll("section.smekhoskop-window:not([hidden])")]
+    [...document.querySelectorAll("section[data-form]:not([hidden])")]
       .sort((a, b) => Number(b.style.zIndex) - Number(a.style.zIndex))[0] ?? null);
 }
 
@@ -74,7 +74,7 @@ export async function answer(page, points) {
 // more frames for a page once it has been frozen and made active again.
 export function frontLeaves(page, form) {
   return page.waitForFunction((left) => {
-    const shown = [...document.querySelectorAll("section.smekhoskop-window:not([hidden])")]
+    const shown = [...document.querySelectorAll("section[data-form]:not([hidden])")]
       .sort((a, b) => Number(b.style.zIndex) - Number(a.style.zIndex));
     return shown.length > 0 && Number(shown[0].dataset.form) !== left;
   }, { polling: 20 }, form);

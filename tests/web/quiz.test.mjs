@@ -339,6 +339,41 @@ for (const [name, options] of Object.entries(browsers)) {
       await page.close();
     });
 
+    await t.test("before the program runs, the page shows its first window as the program does", async () => {
+      const windowShot = async (page) => {
+        await page.evaluate(() => Promise.all([document.fonts.ready,
+                                               ...[...document.images].map((image) => image.decode())]));
+        const box = await (await page.$("section[role=dialog]")).boundingBox();
+        return { box, pixels: Buffer.from(await page.screenshot({ type: "png", clip: box })) };
+      };
+      // The page alone: its program never gets to run.
+      const drawn = await browser.newPage();
+      await drawn.setViewport({ width: 1000, height: 700 });
+      await drawn.evaluateOnNewDocument(() => {
+        WebAssembly.instantiate = () => new Promise(() => {});
+      });
+      await drawn.goto(address, { waitUntil: "load" });
+      const before = await windowShot(drawn);
+      assert.deepEqual(await drawn.$$eval("section", (windows) => windows.map((window) => window.inert)),
+                       [true], "one window, taking no input");
+      // Where the window does not fit, the page waits for the program to scale it down.
+      await drawn.setViewport({ width: 390, height: 844 });
+      assert.deepEqual(await drawn.evaluate(() => [
+        getComputedStyle(document.querySelector(".smekhoskop-drawn")).visibility,
+        document.getElementById("loading").offsetHeight > 0]), ["hidden", true]);
+      await drawn.close();
+
+      const { page, problems } = await open(browser);
+      assert.equal(await page.$(".smekhoskop-drawn"), null, "the drawn window gave way");
+      await page.evaluate(() => document.activeElement.blur());
+      const after = await windowShot(page);
+      assert.deepEqual(before.box, after.box, "the window drawn before the program ran stands elsewhere");
+      assert.ok(before.pixels.equals(after.pixels),
+                "the window drawn before the program ran is not the program's");
+      assert.deepEqual(problems, []);
+      await page.close();
+    });
+
     await t.test("the colours stand where the windows put them", async () => {
       const { page } = await open(browser);
       const client = await (await page.$("#smekhoskop-Form1 .smekhoskop-client")).boundingBox();

@@ -32,7 +32,7 @@ function generator(seed) {
 // view (its points), the reminder, and the verdict of the result window.
 function state(page) {
   return page.evaluate(() => {
-    const shown = [...document.querySelectorAll("section.smekhoskop-window:not([hidden])")]
+    const shown = [...document.querySelectorAll("section[data-form]:not([hidden])")]
       .sort((a, b) => Number(b.style.zIndex) - Number(a.style.zIndex));
     const chosen = {};
     for (const window of shown) {
@@ -89,7 +89,7 @@ for (const name of ["Chromium", "Firefox ESR"]) {
         const kind = random(10);
         if (kind < 5) {
           const targets = await page.evaluate(() => {
-            const window = [...document.querySelectorAll("section.smekhoskop-window:not([hidden])")]
+            const window = [...document.querySelectorAll("section[data-form]:not([hidden])")]
               .sort((a, b) => Number(b.style.zIndex) - Number(a.style.zIndex))[0];
             const next = [...window.querySelectorAll("button")]
               .filter((b) => b.getAttribute("aria-label") === "Дальше" && b.checkVisibility());
@@ -119,7 +119,7 @@ for (const name of ["Chromium", "Firefox ESR"]) {
           await Promise.all([page.waitForNavigation(),
             page.evaluate(() => [...document.querySelectorAll("button")]
               .find((b) => b.textContent === "Начать снова").click())]);
-          await page.waitForSelector("section.smekhoskop-window:not([hidden])");
+          await page.waitForSelector("section[data-form]:not([hidden])");
           step = 0;
           total = 0;
           before = await state(page);

@@ -385,6 +385,10 @@ TForm* TApplication::ActiveForm() const {
 // The page's loop is the browser's: the program goes on with its events.
 int TApplication::Run() {
     ShowMainForm();
+    // The first window, drawn by the page before the program ran, gives way to the program's.
+    if (val Drawn = Document().call<val>("querySelector", std::string(".smekhoskop-drawn"));
+        !Drawn.isNull())
+        Drawn.call<void>("remove");
     return 0;
 }
 
