@@ -1,5 +1,5 @@
 // The page's benchmark, in headless Chromium: its start-up, from navigation to its first window
-// painted, against a page written by hand that shows the same window with the same fonts and
+// painted (and to the program's own taking input), against a page written by hand that shows the same window with the same fonts and
 // picture and no script, interleaved, as a visitor sees it and without the wait for the display's
 // frames; one step, from a press of "Дальше" to the next window laid out and ready to be drawn;
 // and the page's size.
@@ -26,12 +26,14 @@ const quartiles = (values) => {
   return [at(0.25), at(0.75)];
 };
 
-// When the first window is there and a frame with it has been drawn: the milliseconds since
-// navigation began.
+// When the first window is there and a frame with it has been drawn, when the browser says it
+// first drew something, and when the program's own first window is there: the milliseconds
+// since navigation began. The page draws its first window before its program runs; the page
+// written by hand has only that.
 function firstWindowPainted() {
-  window.painted = new Promise((resolve) => {
+  const whenShown = (found) => new Promise((resolve) => {
     const seen = () => {
-      const frame = document.getElementById("smekhoskop-Form1");
+      const frame = found();
       if (!frame || frame.hidden)
         return false;
       requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now())));
@@ -41,6 +43,13 @@ function firstWindowPainted() {
       new MutationObserver((changes, observer) => seen() && observer.disconnect())
         .observe(document, { subtree: true, childList: true, attributes: true });
   });
+  window.painted = whenShown(() => document.querySelector("section[role=dialog]"));
+  window.contentful = new Promise((resolve) => new PerformanceObserver((list) => {
+    for (const entry of list.getEntries())
+      if (entry.name === "first-contentful-paint")
+        resolve(entry.startTime);
+  }).observe({ type: "paint", buffered: true }));
+  window.ready = whenShown(() => document.getElementById("smekhoskop-Form1"));
 }
 
 // Start-ups of both pages, interleaved, in a Chromium launched with Flags.
@@ -50,15 +59,19 @@ async function startUps(flags) {
   const tab = await browser.newPage();
   await tab.setViewport({ width: 1000, height: 700 });
   await tab.evaluateOnNewDocument(firstWindowPainted);
-  const times = { page: [], baseline: [] };
+  const times = { page: [], baseline: [], ready: [], contentful: { page: [], baseline: [] } };
   for (let run = 0; run < runs; ++run)
     for (const [name, address] of run % 2 ? [["baseline", baseline], ["page", page]]
                                           : [["page", page], ["baseline", baseline]]) {
       await tab.goto(address, { waitUntil: "load" });
       times[name].push(await tab.evaluate(() => window.painted));
+      times.contentful[name].push(await tab.evaluate(() => window.contentful));
+      if (name === "page")
+        times.ready.push(await tab.evaluate(() => window.ready));
     }
   await browser.close();
-  return { ...times, ratios: times.page.map((time, run) => time / times.baseline[run]) };
+  const ratios = (of) => of.page.map((time, run) => time / of.baseline[run]);
+  return { ...times, ratios: ratios(times), contentfulRatios: ratios(times.contentful) };
 }
 // As a visitor sees it, each page drawn at the display's next frame, which rounds each time up
 // to a frame; and with frames drawn as soon as there is something to draw, which does not,
@@ -83,7 +96,7 @@ for (let walk = 0; walk < runs; ++walk) {
   steps.push(...await tab.evaluate(async () => {
     const times = [];
     for (let question = 0; question < 9; ++question) {
-      const front = [...document.querySelectorAll("section.smekhoskop-window:not([hidden])")]
+      const front = [...document.querySelectorAll("section[data-form]:not([hidden])")]
         .sort((a, b) => Number(b.style.zIndex) - Number(a.style.zIndex))[0];
       front.querySelector(".smekhoskop-answer input").click();
       const next = [...front.querySelectorAll("button")]
@@ -107,13 +120,18 @@ await browser.close();
 const bytes = readFileSync(new URL(page));
 const format = (values) => `${median(values).toFixed(1)} ms (quartiles ${quartiles(values).map((v) => v.toFixed(1)).join("–")})`;
 const ratio = (values) => `${median(values).toFixed(2)} × (quartiles ${quartiles(values).map((v) => v.toFixed(2)).join("–")})`;
+const reportStartUps = (times) => {
+  console.log(`  the page          ${format(times.page)}`);
+  console.log(`  written by hand   ${format(times.baseline)}`);
+  console.log(`  ratio             ${ratio(times.ratios)}; target ≤ 1.3 ×`);
+  console.log(`  the browser's own first contentful paint, in its steps of 4 ms: the page ` +
+              `${format(times.contentful.page)}, written by hand ${format(times.contentful.baseline)}, ` +
+              `ratio ${ratio(times.contentfulRatios)}`);
+  console.log(`  the program's own first window taking input: ${format(times.ready)}`);
+};
 console.log(`start-up, navigation to the first window painted, ${runs} runs each, interleaved:`);
-console.log(`  the page          ${format(startUp.page)}`);
-console.log(`  written by hand   ${format(startUp.baseline)}`);
-console.log(`  ratio             ${ratio(startUp.ratios)}; target ≤ 1.3 ×`);
-console.log(`  with frames drawn as soon as there is something to draw:`);
-console.log(`  the page          ${format(unthrottled.page)}`);
-console.log(`  written by hand   ${format(unthrottled.baseline)}`);
-console.log(`  ratio             ${ratio(unthrottled.ratios)}`);
+reportStartUps(startUp);
+console.log(`with frames drawn as soon as there is something to draw:`);
+reportStartUps(unthrottled);
 console.log(`one step, "Дальше" to the next window laid out, ready to be drawn, ${steps.length} steps: ${median(steps).toFixed(2)} ms (quartiles ${quartiles(steps).map((v) => v.toFixed(2)).join("–")}); target < 2 ms`);
 console.log(`size: ${bytes.length} bytes, ${gzipSync(bytes, { level: 9 }).length} gzip-compressed; target ≤ 250 KB`);
