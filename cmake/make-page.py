@@ -73,11 +73,10 @@ def drawn_first_window(chromium, page, window, files):
     # The size of the window: its client area, within its border and under its caption bar.
     client = re.search(r'smekhoskop-client" style="width:(\d+)px;height:(\d+)px', markup)
     width, height = int(client.group(1)) + 2, int(client.group(2)) + 22
+    markup = NAMES.sub("", markup)
     # Its pictures come from the page's files, which are in the page once.
     for name, address in files.items():
         markup = markup.replace(f' src="{address}"', f' data-file="{name}"')
-    markup = NAMES.sub(lambda name: name.group(0) if name.group(0).startswith(" data-file=")
-                       else "", markup)
     # Placed by the page until the program places it: centred, and hidden where it does not
     # fit, which the program scales it down to.
     markup = re.sub(r'^<section ([^>]*)style="[^"]*"', r'<section inert \1style="z-index: 1"',
