@@ -142,10 +142,13 @@ EM_JS(void, PrepareSoon, (int Delay), {
         }
     }, Delay);
 });
-// A data: URL of the Size bytes at Bytes, of the given kind: the page shows it without asking
-// the browser to store anything.
+// A data: URL of the file Name, the Size bytes at Bytes, of the given kind: the page shows it
+// without asking the browser to store anything. A page that carries the file has its URL.
 EM_JS(emscripten::EM_VAL, DataAddress,
-      (const char* Kind, const std::uint8_t* Bytes, std::size_t Size), {
+      (const char* Name, const char* Kind, const std::uint8_t* Bytes, std::size_t Size), {
+    const carried = (Module["files"] || {})[UTF8ToString(Name)];
+    if (typeof carried === "string")
+        return Emval.toHandle(carried);
     const bytes = HEAPU8.subarray(Bytes, Bytes + Size);
     let text;
     if (bytes.toBase64) {
@@ -478,10 +481,11 @@ const TPagePicture& PagePicture(std::string_view Name) {
     // by the browser from the same bytes.
     if (const TBitmap Bitmap = MeasurePicture(Name); Bitmap.Width > 0) {
         const std::span<const std::uint8_t> Bytes = ResourceBytes(Name);
-        Picture = {
-            val::take_ownership(DataAddress(Name.ends_with(".jpg") ? "image/jpeg" : "image/x-icon",
-                                            Bytes.data(), Bytes.size())),
-            Bitmap.Width, Bitmap.Height};
+        const std::string File(Name);
+        Picture = {val::take_ownership(DataAddress(
+                       File.c_str(), Name.ends_with(".jpg") ? "image/jpeg" : "image/x-icon",
+                       Bytes.data(), Bytes.size())),
+                   Bitmap.Width, Bitmap.Height};
     }
     return Pictures.emplace(std::string(Name), Picture).first->second;
 }
