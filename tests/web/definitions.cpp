@@ -1,7 +1,10 @@
 // Prints every window's definition, resolved, as JSON, for the browser suite to hold the page
-// to: each window's caption and client size, each control's kind, parent, box and caption.
+// to: each window's caption and client size, each control's kind, parent, box, caption and how
+// its text is drawn; and the names of the windows a visitor sees, in the order of the one table
+// of them.
 
 #include "Program.h"
+#include "Views.h"
 
 #include <cstdio>
 #include <string>
@@ -39,6 +42,18 @@ const char* KindName(TControlKind Kind) {
     return "";
 }
 
+std::string Colour(TColor Color) {
+    return "[" + std::to_string(Color.Red) + ", " + std::to_string(Color.Green) + ", " +
+           std::to_string(Color.Blue) + "]";
+}
+
+std::string Font(const TFontDef& Font) {
+    return "{\"name\": " + Quoted(*Font.Name) + ", \"height\": " + std::to_string(*Font.Height) +
+           ", \"bold\": " + (*Font.Bold ? "true" : "false") +
+           ", \"underline\": " + (*Font.Underline ? "true" : "false") +
+           ", \"color\": " + Colour(*Font.Color) + "}";
+}
+
 } // namespace
 
 int main() {
@@ -67,9 +82,15 @@ int main() {
                     ", \"height\": " + std::to_string(*Control.Height) +
                     ", \"autoSize\": " + (*Control.AutoSize ? "true" : "false") +
                     ", \"visible\": " + (*Control.Visible ? "true" : "false") +
-                    ", \"caption\": " + Quoted(*Control.Caption) + "}";
+                    ", \"caption\": " + Quoted(*Control.Caption) +
+                    ", \"font\": " + Font(Control.Font) + ", \"alignment\": \"" +
+                    (*Control.Alignment == TAlignment::Center ? "center" : "left") +
+                    "\", \"wordWrap\": " + (*Control.WordWrap ? "true" : "false") + "}";
         }
         Json += "]}";
     }
-    std::puts((Json + "\n}").c_str());
+    Json += ",\n\"views\": [";
+    for (const TView& View : Views())
+        Json += std::string(Json.back() == '[' ? "" : ", ") + Quoted(View.Name);
+    std::puts((Json + "]\n}").c_str());
 }

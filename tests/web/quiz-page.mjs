@@ -80,11 +80,33 @@ export function frontLeaves(page, form) {
   }, { polling: 20 }, form);
 }
 
-// Answers the front question with Points and goes on to the next window, by clicks or taps.
-export async function answerAndGoOn(page, points, press = (element) => element.click()) {
-  const { form } = await front(page);
-  await press(await answer(page, points));
-  await press(await button(page, "Дальше"));
+// Answers the front question with Points and goes on to the next window: by clicks at the
+// middle of the answer's text and of "Дальше", found in one look at the page, or by Press on
+// each of the two.
+export async function answerAndGoOn(page, points, press) {
+  if (press) {
+    const { form } = await front(page);
+    await press(await answer(page, points));
+    await press(await button(page, "Дальше"));
+    await frontLeaves(page, form);
+    return;
+  }
+  const { form, targets } = await page.evaluate((index) => {
+    const frame = [...document.querySelectorAll("section[data-form]:not([hidden])")]
+      .sort((a, b) => Number(b.style.zIndex) - Number(a.style.zIndex))[0];
+    const middle = (element) => {
+      const box = element.getBoundingClientRect();
+      return [box.x + box.width / 2, box.y + box.height / 2];
+    };
+    return {
+      form: Number(frame.dataset.form),
+      targets: [middle(frame.querySelectorAll(".smekhoskop-answer label")[index]),
+                middle([...frame.querySelectorAll("button")]
+                  .find((button) => button.getAttribute("aria-label") === "Дальше"))],
+    };
+  }, 3 - points);
+  for (const [x, y] of targets)
+    await page.mouse.click(x, y);
   await frontLeaves(page, form);
 }
 
@@ -120,4 +142,39 @@ export function verdictFor(total) {
 export function answersFor(total) {
   return Array.from({ length: 9 }, (_, index) =>
     Math.max(0, Math.min(3, total - 3 * index)));
+}
+
+// Every window a visitor sees, in the order of the program's one table of them (its names are
+// in the windows' definitions): the nine questions, the reminder over the first, the result
+// window for a total of each band, the about window. Each is reached from a fresh start by its
+// path: the points of each answer given, or a button pressed on the front window.
+export const views = [
+  ...Array.from({ length: 9 }, (_, index) => ({
+    name: `question-${index + 1}`, path: Array(index).fill(3),
+  })),
+  { name: "reminder", path: ["Дальше"] },
+  ...[27, 15, 8, 5].map((total) => ({ name: `result-${total}`, path: answersFor(total) })),
+  { name: "about", path: ["О программе"] },
+];
+
+// Whether a page that has gone along the path From can go on to the view.
+export function leadsTo(from, view) {
+  return from.length <= view.path.length && from.every((step, at) => step === view.path[at]);
+}
+
+// Goes along the view's path from where the page stands, at the end of the path From, and
+// gives what is then in front: the window, or the reminder.
+export async function reach(page, view, from = []) {
+  for (const step of view.path.slice(from.length)) {
+    if (typeof step === "number") {
+      await answerAndGoOn(page, step);
+      continue;
+    }
+    const { form } = await front(page);
+    await (await button(page, step)).click();
+    if (step === "Дальше")
+      return page.waitForSelector("dialog:modal");
+    await frontLeaves(page, form);
+  }
+  return frontWindow(page);
 }

@@ -9,10 +9,10 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { test } from "node:test";
 import { pathToFileURL } from "node:url";
-import { inflateSync } from "node:zlib";
 import puppeteer from "puppeteer-core";
 
 import { browsers } from "./browsers.mjs";
+import { readPng } from "./png.mjs";
 
 const definitions = JSON.parse(readFileSync(process.env.SMEKHOSKOP_DEFINITIONS, "utf8"));
 const website = process.env.SMEKHOSKOP_WEBSITE;
@@ -82,42 +82,6 @@ async function answerAll(page, points) {
 function visibleControls(page, form) {
   return page.$$eval(`#smekhoskop-${form} [data-name]`, (elements) =>
     elements.filter((element) => element.checkVisibility()).map((element) => element.dataset.name));
-}
-
-// The colour of a pixel of a PNG screenshot: 8-bit RGB or RGBA, not interlaced.
-function pixelAt(png, x, y) {
-  const width = png.readUInt32BE(16);
-  const channels = png[25] === 6 ? 4 : 3;
-  const chunks = [];
-  for (let at = 8; at < png.length;) {
-    const length = png.readUInt32BE(at);
-    if (png.toString("latin1", at + 4, at + 8) === "IDAT")
-      chunks.push(png.subarray(at + 8, at + 8 + length));
-    at += length + 12;
-  }
-  const data = inflateSync(Buffer.concat(chunks));
-  const stride = width * channels;
-  const rows = [];
-  for (let row = 0, previous = Buffer.alloc(stride); row <= y; ++row) {
-    const start = row * (stride + 1);
-    const line = Buffer.from(data.subarray(start + 1, start + 1 + stride));
-    for (let i = 0; i < stride; ++i) {
-      const left = i >= channels ? line[i - channels] : 0;
-      const up = previous[i];
-      const upLeft = i >= channels ? previous[i - channels] : 0;
-      const predictors = [0, left, up, (left + up) >> 1,
-        (() => {
-          const p = left + up - upLeft;
-          const [a, b, c] = [Math.abs(p - left), Math.abs(p - up), Math.abs(p - upLeft)];
-          return a <= b && a <= c ? left : b <= c ? up : upLeft;
-        })()];
-      line[i] = (line[i] + predictors[data[start]]) & 255;
-    }
-    rows.push(line);
-    previous = line;
-  }
-  const at = x * channels;
-  return [rows[y][at], rows[y][at + 1], rows[y][at + 2]];
 }
 
 for (const [name, options] of Object.entries(browsers)) {
@@ -377,8 +341,8 @@ for (const [name, options] of Object.entries(browsers)) {
     await t.test("the colours stand where the windows put them", async () => {
       const { page } = await open(browser);
       const client = await (await page.$("#smekhoskop-Form1 .smekhoskop-client")).boundingBox();
-      const shot = Buffer.from(await page.screenshot({ type: "png" }));
-      const at = (x, y) => pixelAt(shot, Math.round(client.x + x), Math.round(client.y + y));
+      const shot = readPng(Buffer.from(await page.screenshot({ type: "png" })));
+      const at = (x, y) => shot.at(Math.round(client.x + x), Math.round(client.y + y));
       // The window, a sky-blue panel, a caption-coloured bar, the clown's blue background.
       assert.deepEqual(at(3, 3), [185, 209, 234]);
       assert.deepEqual(at(250, 110), [166, 202, 240]);
