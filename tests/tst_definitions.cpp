@@ -10,21 +10,24 @@ using namespace Platform;
 namespace {
 
 TEST(Resolve, ADerivedDefinitionChangesOnlyWhatItNames) {
-    const TFormDef Base{
-        .ClassName = "TBase",
-        .Caption = "base",
-        .Font = {.Name = "Arial", .Height = 11},
-        .Controls = {
-            {.Name = "Panel", .Kind = TControlKind::Panel, .Font = {.Height = 13, .Bold = true}},
-            {.Name = "Text",
-             .Kind = TControlKind::Label,
-             .Parent = "Panel",
-             .Left = 1,
-             .Top = 2,
-             .Width = 3,
-             .Height = 4,
-             .Caption = "old"},
-        }};
+    const TFormDef Base{.ClassName = "TBase",
+                        .Caption = "base",
+                        .Font = {.Name = "Arial", .Height = 11},
+                        .Controls =
+                            {
+                                {.Name = "Panel",
+                                 .Kind = TControlKind::Panel,
+                                 .Font = {.Height = 13, .Bold = true}},
+                                {.Name = "Text",
+                                 .Kind = TControlKind::Label,
+                                 .Parent = "Panel",
+                                 .Left = 1,
+                                 .Top = 2,
+                                 .Width = 3,
+                                 .Height = 4,
+                                 .Caption = "old"},
+                            },
+                        .Column = {{{.Part = "Panel", .Percent = 50}}}};
     const TFormDef Derived{.ClassName = "TDerived",
                            .Base = &Base,
                            .Controls = {
@@ -45,7 +48,24 @@ TEST(Resolve, ADerivedDefinitionChangesOnlyWhatItNames) {
     EXPECT_EQ(Text.Font.Bold, true);
     EXPECT_EQ(Form.Controls[2].Name, "More");
     EXPECT_EQ(Form.Controls[2].Parent, "");
+    // The column it does not give is its base's.
+    ASSERT_EQ(Form.Column->size(), 1u);
+    EXPECT_EQ(Form.Column->front().Part, "Panel");
+    EXPECT_EQ(Form.Column->front().Percent, 50);
     EXPECT_EQ(Resolve(Base).Controls[1].Caption, "old");
+}
+
+// A window's column is made of the window's own controls: none it does not have, none that
+// stands in a panel.
+TEST(Resolve, RefusesAColumnOfWhatIsNoControlOfTheWindow) {
+    for (const char* Part : {"Panel9", "Label1"}) {
+        const TFormDef Form{
+            .ClassName = "TColumn",
+            .Controls = {{.Name = "Panel1", .Kind = TControlKind::Panel},
+                         {.Name = "Label1", .Kind = TControlKind::Label, .Parent = "Panel1"}},
+            .Column = {{{.Part = Part}}}};
+        EXPECT_THROW(Resolve(Form), EDefinitionError) << Part;
+    }
 }
 
 struct TBadDefinition {

@@ -1,8 +1,9 @@
 // What every toolkit does alike, through the platform's interface: the keyboard's order, the
-// answers as a group, Enter, the first focus, the boxes of texts and pictures, and the window
-// definitions a window refuses.
+// answers as a group, Enter, the first focus, the boxes of texts and pictures, a window laid
+// out in one column, and the window definitions a window refuses.
 
 #include "Program.h"
+#include "platform/Column.h"
 #include "platform/Layout.h"
 
 #include <gmock/gmock.h>
@@ -189,5 +190,179 @@ INSTANTIATE_TEST_SUITE_P(
                         std::nullopt},
         TBadButtonsCase{"FocusOnALabel", {}, "Label1"}),
     [](const auto& Info) { return Info.param.Case; });
+
+// A window in one column: where it goes into one, the order of its parts, and their boxes.
+
+TEST(Column, ComesWhereTheWindowWouldNotFitAndOnAPhoneHeldUpright) {
+    const TSize Question{638, 487}, About{309, 547};
+    EXPECT_TRUE(NeedsColumn(Question, {390, 844}));
+    EXPECT_TRUE(NeedsColumn(About, {390, 844}));
+    EXPECT_TRUE(NeedsColumn(Question, {844, 390}));
+    EXPECT_TRUE(NeedsColumn(Question, {620, 900}));
+    EXPECT_FALSE(NeedsColumn(Question, {768, 1024}));
+    EXPECT_FALSE(NeedsColumn(About, {768, 1024}));
+    EXPECT_FALSE(NeedsColumn(Question, {638, 487}));
+}
+
+std::vector<std::string> ColumnNames(const TFormDef& Definition) {
+    const TFormDef Form = Resolve(Definition);
+    std::vector<std::string> Names;
+    for (const std::size_t Index : ColumnOrder(Form))
+        Names.push_back(Form.Controls[Index].Name);
+    return Names;
+}
+
+// The parts the window names, then the others in reading order; each panel with the controls
+// in it and those that stand on it, in reading order.
+TEST(Column, TakesThePartsInTheOrderTheWindowGives) {
+    EXPECT_THAT(ColumnNames(TForm1::Definition()),
+                ElementsAre("Panel2", "Label1", "Panel1", "RadioButton1", "RadioButton2",
+                            "RadioButton3", "RadioButton4", "Panel3", "BitBtn3", "Panel4",
+                            "BitBtn2", "BitBtn1", "Panel5", "Label3", "Label2", "Image1"));
+    // Derived from the question window, with its own buttons and texts.
+    EXPECT_THAT(ColumnNames(TForm11::Definition()),
+                ElementsAre("Panel2", "Label1", "Label4", "Panel1", "RadioButton1", "Label5",
+                            "Label6", "Label7", "Label8", "RadioButton2", "Image3", "Image4",
+                            "Image5", "Image6", "RadioButton3", "Image2", "RadioButton4", "Panel3",
+                            "BitBtn2", "BitBtn3", "Panel4", "BitBtn1", "Panel5", "Label3", "Label2",
+                            "Image1"));
+    // A window that names none: its panels and controls in reading order.
+    EXPECT_THAT(ColumnNames(TAboutBox::Definition()),
+                ElementsAre("Panel1", "Image1", "ProductName", "Label1", "Image2", "StaticText1",
+                            "StaticText2", "StaticText3", "BitBtn1", "OKButton"));
+}
+
+// A text as wide as eight pixels a character for every 16 of its height, on lines of five
+// fourths of its height.
+TSize MeasuredText(const TControlDef& Control, int Height, int Width) {
+    const auto Characters = std::count_if(Control.Caption->begin(), Control.Caption->end(),
+                                          [](char Byte) { return (Byte & 0xC0) != 0x80; });
+    const int Wide = int(Characters) * Height / 2;
+    const int Lines = Width < 0 ? 1 : std::max(1, (Wide + Width - 1) / Width);
+    return {Width < 0 ? Wide : std::min(Wide, Width), Lines * Height * 5 / 4};
+}
+
+struct TLaidOut {
+    TFormDef Form;
+    TColumn Column;
+    // A control's box in the client area's pixels.
+    TRect InClient(const std::string& Name) const {
+        const auto Index = Find(Name);
+        TRect Box = Column.Controls[Index].Box;
+        if (!Form.Controls[Index].Parent->empty()) {
+            const TRect Panel = InClient(*Form.Controls[Index].Parent);
+            Box.Left += Panel.Left;
+            Box.Top += Panel.Top;
+        }
+        return Box;
+    }
+    std::size_t Find(const std::string& Name) const {
+        for (std::size_t Index = 0; Index < Form.Controls.size(); ++Index)
+            if (Form.Controls[Index].Name == Name)
+                return Index;
+        throw std::out_of_range(Name);
+    }
+};
+
+TLaidOut LaidOut(const TFormDef& Definition, int Width,
+                 const std::vector<std::string>& Shown = {}) {
+    TLaidOut Result{Resolve(Definition), {}};
+    std::vector<TRect> Boxes;
+    std::vector<bool> Visible;
+    for (const TControlDef& Control : Result.Form.Controls) {
+        Boxes.push_back({*Control.Left, *Control.Top, *Control.Width, *Control.Height});
+        Visible.push_back(*Control.Visible ||
+                          std::find(Shown.begin(), Shown.end(), Control.Name) != Shown.end());
+    }
+    Result.Column = LayOutInColumn(Result.Form, Boxes, Visible, Width, MeasuredText);
+    return Result;
+}
+
+bool Overlap(const TRect& A, const TRect& B) {
+    return A.Left < B.Left + B.Width && B.Left < A.Left + A.Width && A.Top < B.Top + B.Height &&
+           B.Top < A.Top + A.Height;
+}
+
+// Every text at least 16 pixels high, every answer a row of the panel's width and at least 44
+// high, every button at least 44 by 44; nothing shown overlaps what is shown beside it, and
+// everything stands within the column, one part under the other in the column's order.
+TEST(Column, MakesEveryTextReadableAndEveryAnswerAndButtonAThumbsWidth) {
+    for (const int Width : {358, 388, 428, 598})
+        for (const TFormDef* Definition : {&TForm1::Definition(), &TForm10::Definition(),
+                                           &TForm11::Definition(), &TAboutBox::Definition()}) {
+            const TLaidOut Window = LaidOut(*Definition, Width, {"Label5", "Image6"});
+            const std::string Where = Definition->ClassName + " at " + std::to_string(Width);
+            std::vector<std::size_t> Shown;
+            int Bottom = 0;
+            for (const std::size_t Index : ColumnOrder(Window.Form)) {
+                const TControlDef& Control = Window.Form.Controls[Index];
+                const bool Visible =
+                    *Control.Visible || Control.Name == "Label5" || Control.Name == "Image6";
+                if (!Visible)
+                    continue;
+                const TRect Box = Window.InClient(Control.Name);
+                const std::string What = Where + ": " + Control.Name;
+                EXPECT_GE(Box.Left, 0) << What;
+                EXPECT_LE(Box.Left + Box.Width, Width) << What;
+                if (Control.Parent->empty() && *Control.Kind == TControlKind::Panel) {
+                    EXPECT_GE(Box.Top, Bottom) << What << ": not below the part before it";
+                    Bottom = Box.Top + Box.Height;
+                }
+                const int Character = Window.Column.Controls[Index].CharacterHeight;
+                switch (*Control.Kind) {
+                case TControlKind::RadioButton:
+                    EXPECT_EQ(Box.Width, Window.InClient(*Control.Parent).Width - 24) << What;
+                    EXPECT_GE(Box.Height, ColumnTapHeight) << What;
+                    [[fallthrough]];
+                case TControlKind::Label:
+                case TControlKind::StaticText:
+                    EXPECT_GE(Character, ColumnTextHeight) << What;
+                    break;
+                case TControlKind::BitBtn:
+                case TControlKind::Button:
+                    EXPECT_GE(Character, ColumnTextHeight) << What;
+                    EXPECT_GE(Box.Width, ColumnTapHeight) << What;
+                    EXPECT_GE(Box.Height, ColumnTapHeight) << What;
+                    break;
+                default:
+                    break;
+                }
+                if (*Control.Kind == TControlKind::Panel)
+                    continue;
+                for (const std::size_t Other : Shown) {
+                    const std::string& Name = Window.Form.Controls[Other].Name;
+                    EXPECT_FALSE(Overlap(Box, Window.InClient(Name)))
+                        << What << " overlaps " << Name;
+                }
+                Shown.push_back(Index);
+            }
+            EXPECT_GE(Window.Column.Height, Bottom) << Where;
+        }
+}
+
+// The result's faces and the arrow over them are one figure: scaled together, each keeps its
+// place against the others.
+TEST(Column, KeepsAFiguresPicturesInPlaceAgainstEachOther) {
+    for (const int Width : {200, 388}) {
+        const TLaidOut Window = LaidOut(TForm11::Definition(), Width, {"Label5", "Image3"});
+        const TRect Faces = Window.InClient("Image2");
+        const double Scale = double(Faces.Width) / 249;
+        EXPECT_LE(Scale, 1.0);
+        for (const auto& [Marker, Left] :
+             {std::pair{"Image3", 80}, {"Image4", 144}, {"Image5", 208}, {"Image6", 272}}) {
+            const TRect Box = Window.InClient(Marker);
+            EXPECT_NEAR(Box.Left - Faces.Left, (Left - 72) * Scale, 1.0) << Marker << Width;
+            EXPECT_NEAR(Faces.Top - Box.Top, (192 - 136) * Scale, 1.0) << Marker << Width;
+            EXPECT_NEAR(Box.Width, 49 * Scale, 1.0) << Marker << Width;
+        }
+    }
+}
+
+// A part may shrink its pictures; the clown of the question window stands at three fifths.
+TEST(Column, ShrinksThePicturesOfAPartThatSaysSo) {
+    const TRect Clown = LaidOut(TForm1::Definition(), 388).InClient("Image1");
+    EXPECT_EQ(Clown.Width, 82);
+    EXPECT_EQ(Clown.Height, 130);
+}
 
 } // namespace

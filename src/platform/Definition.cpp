@@ -64,6 +64,7 @@ TFormDef Flatten(const TFormDef& Definition) {
     Take(Form.ActiveControl, Definition.ActiveControl);
     Take(Form.OnShow, Definition.OnShow);
     Take(Form.OnCloseBox, Definition.OnCloseBox);
+    Take(Form.Column, Definition.Column);
 
     for (const TControlDef& Control : Definition.Controls) {
         TControlDef* Existing = Find(Form.Controls, Control.Name);
@@ -124,6 +125,13 @@ TFormDef Resolve(const TFormDef& Definition) {
         Default(Control.TabOrder, -1);
         Default(Control.PictureLayout, TPictureLayout::TopLeft);
         Default(Control.Default, false);
+    }
+    Default(Form.Column, std::vector<TColumnPartDef>{});
+    for (const TColumnPartDef& Part : *Form.Column) {
+        const TControlDef* Control = Find(Form.Controls, Part.Part);
+        if (!Control || !Control->Parent->empty())
+            throw EDefinitionError(Form.ClassName + " puts " + Part.Part +
+                                   " in its column, which is no control of the window itself");
     }
     return Form;
 }

@@ -44,6 +44,13 @@ struct TControlDef {
     std::optional<std::string> OnClick{};
 };
 
+// A part of a window where the window stands in one column, on a screen too small for it: a
+// control of the window itself, a panel with the controls on it or a control alone.
+struct TColumnPartDef {
+    std::string Part{};
+    int Percent = 100; // the size its pictures are drawn at, of the size the column gives them
+};
+
 struct TFormDef {
     std::string ClassName{};
     const TFormDef* Base = nullptr;
@@ -58,6 +65,9 @@ struct TFormDef {
     std::optional<std::string> OnShow{};
     std::optional<std::string> OnCloseBox{}; // the title bar's close box
     std::vector<TControlDef> Controls{};     // in creation order
+    // The parts in the order they stand in the column; the parts it does not name follow, in
+    // reading order. A derived window gives the whole list, or keeps its base's.
+    std::optional<std::vector<TColumnPartDef>> Column{};
 };
 
 // Flattens a definition and its bases into one complete definition: every control in
