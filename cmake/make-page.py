@@ -44,6 +44,9 @@ FACES = [
 
 
 # The kinds of the files a page carries, by their endings.
+# The program lays a window out in a column on a viewport narrower than this (UprightWidth in
+# src/platform/Column.cpp).
+UPRIGHT_WIDTH = 600
 KINDS = {".jpg": "image/jpeg", ".ico": "image/x-icon", ".png": "image/png"}
 
 # What the window drawn in advance loses of the program's: the names its elements answer to,
@@ -78,16 +81,18 @@ def drawn_first_window(chromium, page, window, files):
     for name, address in files.items():
         markup = markup.replace(f' src="{address}"', f' data-file="{name}"')
     # Placed by the page until the program places it: centred, and hidden where it does not
-    # fit, which the program scales it down to.
+    # fit or on a phone held upright, narrower than UPRIGHT_WIDTH, where the program shows it in
+    # a column.
+    shown_from = max(width, UPRIGHT_WIDTH)
     markup = re.sub(r'^<section ([^>]*)style="[^"]*"', r'<section inert \1style="z-index: 1"',
                     markup)
     placed = (f".smekhoskop-drawn > section {{ left: calc((100% - {width}px) / 2); "
               f"top: calc((100% - {height}px) / 2); "
               f"left: round(down, (100% - {width}px) / 2, 1px); "
               f"top: round(down, (100% - {height}px) / 2, 1px) }}\n"
-              f"@media (max-width: {width - 0.02}px), (max-height: {height - 0.02}px) "
+              f"@media (max-width: {shown_from - 0.02}px), (max-height: {height - 0.02}px) "
               f"{{ .smekhoskop-drawn {{ visibility: hidden }} }}\n"
-              f"@media (min-width: {width}px) and (min-height: {height}px) "
+              f"@media (min-width: {shown_from}px) and (min-height: {height}px) "
               f"{{ #loading {{ display: none }} }}")
     return (f'<div class="smekhoskop smekhoskop-drawn" aria-hidden="true">{markup}</div>',
             f"{style.group(0)}\n<style>\n{placed}\n</style>")

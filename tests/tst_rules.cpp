@@ -202,6 +202,8 @@ TEST(Column, ComesWhereTheWindowWouldNotFitAndOnAPhoneHeldUpright) {
     EXPECT_FALSE(NeedsColumn(Question, {768, 1024}));
     EXPECT_FALSE(NeedsColumn(About, {768, 1024}));
     EXPECT_FALSE(NeedsColumn(Question, {638, 487}));
+    EXPECT_EQ(ColumnWidth({390, 844}), 390);
+    EXPECT_EQ(ColumnWidth({844, 390}), 600);
 }
 
 std::vector<std::string> ColumnNames(const TFormDef& Definition) {

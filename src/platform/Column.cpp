@@ -58,6 +58,16 @@ bool ReadsBefore(const TRect& A, const TRect& B) {
     return A.Top != B.Top ? A.Top < B.Top : A.Left < B.Left;
 }
 
+// Puts a few things in reading order, those that read alike in the order they came: the
+// lists are short, and the page carries every byte of a library's sort.
+template <class TThing, class TBoxOf>
+void SortByReading(std::vector<TThing>& Things, TBoxOf BoxOf) {
+    for (std::size_t At = 1; At < Things.size(); ++At)
+        for (std::size_t Before = At;
+             Before > 0 && ReadsBefore(BoxOf(Things[Before]), BoxOf(Things[Before - 1])); --Before)
+            std::swap(Things[Before], Things[Before - 1]);
+}
+
 // Boxes gives each control's box in its part's pixels: a panel's controls keep theirs, those
 // standing on it are moved into its pixels.
 std::vector<TPart> Parts(const TFormDef& Form, std::vector<TRect>& Boxes) {
@@ -90,9 +100,7 @@ std::vector<TPart> Parts(const TFormDef& Form, std::vector<TRect>& Boxes) {
     }
     Parts.insert(Parts.end(), Alone.begin(), Alone.end());
     for (TPart& Part : Parts)
-        std::stable_sort(Part.Items.begin(), Part.Items.end(), [&](std::size_t A, std::size_t B) {
-            return ReadsBefore(Boxes[A], Boxes[B]);
-        });
+        SortByReading(Part.Items, [&](std::size_t Index) { return Boxes[Index]; });
 
     // Those the window names first, in its order; the others after them, in reading order.
     std::vector<TPart> Ordered;
@@ -106,9 +114,7 @@ std::vector<TPart> Parts(const TFormDef& Form, std::vector<TRect>& Boxes) {
         Ordered.push_back(*Found);
         Parts.erase(Found);
     }
-    std::stable_sort(Parts.begin(), Parts.end(), [&](const TPart& A, const TPart& B) {
-        return ReadsBefore(Boxes[A.Own], Boxes[B.Own]);
-    });
+    SortByReading(Parts, [&](const TPart& Part) { return Boxes[Part.Own]; });
     Ordered.insert(Ordered.end(), Parts.begin(), Parts.end());
     return Ordered;
 }
@@ -122,6 +128,10 @@ int Scaled(int Length, double Scale) {
 bool NeedsColumn(TSize Frame, TSize Screen) {
     return Screen.Width < UprightWidth || Frame.Width > Screen.Width ||
            Frame.Height > Screen.Height;
+}
+
+int ColumnWidth(TSize Screen) {
+    return std::min(Screen.Width, UprightWidth);
 }
 
 std::vector<std::size_t> ColumnOrder(const TFormDef& Form) {

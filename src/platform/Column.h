@@ -25,6 +25,10 @@ inline constexpr int ColumnAnswerMark = 28;
 // than a window of the desktop.
 bool NeedsColumn(TSize Frame, TSize Screen);
 
+// The width of a window's frame in a column on a screen of the size Screen: the screen's, up
+// to that of a phone held upright.
+int ColumnWidth(TSize Screen);
+
 // The controls of a resolved window, as indices into its controls, in the order the column
 // shows them and a screen reader reads them: part by part, each panel followed by the
 // controls in it and then the controls of the window that stand on it, each in reading order.

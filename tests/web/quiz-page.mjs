@@ -95,6 +95,7 @@ export async function answerAndGoOn(page, points, press) {
     const frame = [...document.querySelectorAll("section[data-form]:not([hidden])")]
       .sort((a, b) => Number(b.style.zIndex) - Number(a.style.zIndex))[0];
     const middle = (element) => {
+      element.scrollIntoView({ block: "nearest" });
       const box = element.getBoundingClientRect();
       return [box.x + box.width / 2, box.y + box.height / 2];
     };

@@ -22,7 +22,6 @@ constexpr const char* StyleSheet = R"(
 .smekhoskop { position: fixed; inset: 0; overflow: hidden; }
 .smekhoskop [hidden] { display: none !important; }
 .smekhoskop-window { position: absolute; margin: 0; padding: 0; border: 1px solid #6b88a8;
-  transform-origin: 0 0;
   box-shadow: 0 2px 10px rgb(0 0 0 / 30%); background: #99b4d1; }
 /* A window waiting hidden keeps its layout: it shows at once when its turn comes. */
 .smekhoskop .smekhoskop-window[hidden] { display: block !important; visibility: hidden; }
@@ -50,6 +49,19 @@ constexpr const char* StyleSheet = R"(
   padding: 16px 20px 8px; font: 13px "MS Sans Serif"; }
 .smekhoskop-box form { display: flex; justify-content: center; padding: 8px 16px 12px; }
 .smekhoskop-box button { min-width: 75px; height: 25px; }
+/* A window in a column, on a phone: its caption and close box, and its answers, take a tap. */
+.smekhoskop-column .smekhoskop-caption { height: 44px; }
+.smekhoskop-column .smekhoskop-title { font-size: 16px; }
+.smekhoskop-column .smekhoskop-close { width: 44px; height: 44px; margin: 0; border-width: 0 0 0 1px;
+  font-size: 24px; line-height: 24px; }
+.smekhoskop-column .smekhoskop-client { overflow-x: hidden; overflow-y: auto;
+  scrollbar-gutter: stable; }
+.smekhoskop-column .smekhoskop-answer input { width: 20px; height: 20px; margin: 0 4px; }
+.smekhoskop-column .smekhoskop-answer label { align-self: stretch; display: flex; align-items: center; }
+.smekhoskop-box-large .smekhoskop-caption { height: 44px; }
+.smekhoskop-box-large .smekhoskop-title { font-size: 16px; }
+.smekhoskop-box-large .smekhoskop-message { font-size: 16px; }
+.smekhoskop-box-large button { min-width: 88px; height: 44px; font-size: 16px; }
 .smekhoskop-ended { position: absolute; inset: 0; display: flex; flex-direction: column;
   align-items: center; justify-content: center; gap: 12px; font: 16px "Arial"; }
 )";
@@ -245,6 +257,8 @@ bool PageEvent(const std::string& Type, int FormIndex, int ControlIndex, const s
         for (TForm* Form : Application->Forms())
             if (Form->Visible())
                 PlaceWindow(*Form);
+        if (Native.Active)
+            SizeMessageBox(*Native.Active);
         return true;
     }
     TForm* Form = FormAt(FormIndex);
@@ -431,7 +445,7 @@ void TApplication::Queue(std::function<void()> Action) {
 }
 
 // A modal dialog over the windows: nothing under it takes input until it is answered.
-void TApplication::ShowNativeMessageBox(const TForm&) {
+void TApplication::ShowNativeMessageBox(const TForm& Owner) {
     if (FNative->MessageBox.isUndefined()) {
         val Box = NewElement("dialog", "smekhoskop-box", FNative->Root);
         Box.call<void>("setAttribute", std::string("aria-labelledby"),
@@ -457,7 +471,15 @@ void TApplication::ShowNativeMessageBox(const TForm&) {
         .set("textContent", FMessageBox->Caption);
     Box.call<val>("querySelector", std::string("#smekhoskop-box-text"))
         .set("textContent", FMessageBox->Text);
+    SizeMessageBox(Owner);
     Box.call<void>("showModal");
+}
+
+void SizeMessageBox(const TForm& Owner) {
+    val& Box = Application->Native().MessageBox;
+    if (!Box.isUndefined())
+        Box["classList"].call<void>("toggle", std::string("smekhoskop-box-large"),
+                                    Owner.Native().InColumn);
 }
 
 void TApplication::AnswerMessageBox() {

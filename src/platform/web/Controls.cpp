@@ -8,15 +8,6 @@
 namespace Platform {
 namespace {
 
-// The declarations of a text's font.
-std::string FontStyle(const TFontDef& Font) {
-    // The page carries its own faces under the names the windows give.
-    return "font-family:\"" + *Font.Name + "\",sans-serif;font-size:" + Pixels(*Font.Height) +
-           ";font-weight:" + (*Font.Bold ? "bold" : "normal") +
-           ";text-decoration:" + (*Font.Underline ? "underline" : "none") +
-           ";color:" + ColourOf(*Font.Color) + ";";
-}
-
 // A text as the definition lays it out: wrapped or on one line, spaces kept, left or centred.
 std::string TextLayout(const TControlDef& Definition) {
     return std::string("white-space:") + (*Definition.WordWrap ? "pre-wrap" : "pre") +
@@ -34,49 +25,66 @@ std::string PictureMarkup(TControl::TNative& Native, const TControlDef& Definiti
     Native.Box.Height = Box.Height;
     std::string Markup = "<img alt=\"" + Escaped(Definition.Description.value_or(std::string{})) +
                          "\" draggable=\"false\"";
-    if (Native.HasPicture)
-        Markup += " style=\"" + PlacedAt(PictureRect(*Definition.PictureLayout, Box, Own)) + "\"";
+    if (Native.HasPicture) {
+        Native.PictureAt = PictureRect(*Definition.PictureLayout, Box, Own);
+        Markup += " style=\"" + PlacedAt(Native.PictureAt) + "\"";
+    }
     return Markup + ">";
 }
 
 } // namespace
 
-// FitLabel asks for each text that sizes itself at the width it needs: the texts are put at
-// their widths in elements that no one sees and measured in one layout of the page.
-void FitTexts(const TForm& Form) {
-    struct TAsked {
-        const TControlDef* Definition;
-        int Width;
-    };
-    std::vector<TAsked> Asked;
-    for (const auto& Control : Form.Controls()) {
-        const TControl::TNative& Native = Control->Native();
-        FitLabel(Control->Definition(), {Native.Box.Width, Native.Box.Height}, [&](int Width) {
-            Asked.push_back({&Control->Definition(), Width});
-            return TSize{};
-        });
-    }
-    if (Asked.empty())
-        return;
+// The declarations of a text's font, at the character height its definition gives or another.
+std::string FontStyle(const TFontDef& Font, std::optional<int> CharacterHeight) {
+    // The page carries its own faces under the names the windows give.
+    return "font-family:\"" + *Font.Name +
+           "\",sans-serif;font-size:" + Pixels(CharacterHeight.value_or(*Font.Height)) +
+           ";font-weight:" + (*Font.Bold ? "bold" : "normal") +
+           ";text-decoration:" + (*Font.Underline ? "underline" : "none") +
+           ";color:" + ColourOf(*Font.Color) + ";";
+}
+
+// The texts are put at their widths in elements that no one sees and measured in one layout of
+// the page.
+std::vector<TSize> MeasureTexts(const std::vector<TTextToMeasure>& Texts) {
+    if (Texts.empty())
+        return {};
     std::string Markup = "<div aria-hidden=\"true\" style=\"position:absolute;left:0;top:0;"
                          "visibility:hidden\">";
-    for (const TAsked& Text : Asked)
+    for (const TTextToMeasure& Text : Texts)
         Markup += "<div class=\"smekhoskop-control smekhoskop-text\" style=\"" +
                   Escaped("left:0;top:0;width:" +
-                          (Text.Width < 0 ? std::string("max-content") : Pixels(Text.Width)) + ";" +
-                          FontStyle(Text.Definition->Font) + TextLayout(*Text.Definition)) +
+                          (Text.Width < 0 ? std::string("max-content") : Pixels(Text.Width)) +
+                          ";white-space:" + (Text.Width < 0 ? "pre" : "pre-wrap") + ";" +
+                          FontStyle(Text.Definition->Font, Text.CharacterHeight)) +
                   "\">" + Escaped(*Text.Definition->Caption) + "</div>";
     val Root = Application->Native().Root;
     Root.call<void>("insertAdjacentHTML", std::string("beforeend"), Markup + "</div>");
     val Measurers = Root["lastElementChild"];
-    val Texts = Measurers["children"];
+    val Elements = Measurers["children"];
     std::vector<TSize> Sizes;
-    for (std::size_t At = 0; At < Asked.size(); ++At) {
-        val Box = Texts[At].call<val>("getBoundingClientRect");
+    for (std::size_t At = 0; At < Texts.size(); ++At) {
+        val Box = Elements[At].call<val>("getBoundingClientRect");
         Sizes.push_back({int(std::ceil(Box["width"].as<double>())),
                          int(std::ceil(Box["height"].as<double>()))});
     }
     Measurers.call<void>("remove");
+    return Sizes;
+}
+
+// FitLabel asks for each text that sizes itself at the width it needs; all are measured at once.
+void FitTexts(const TForm& Form) {
+    std::vector<TTextToMeasure> Asked;
+    for (const auto& Control : Form.Controls()) {
+        const TControl::TNative& Native = Control->Native();
+        FitLabel(Control->Definition(), {Native.Box.Width, Native.Box.Height}, [&](int Width) {
+            Asked.push_back({&Control->Definition(), std::nullopt, Width});
+            return TSize{};
+        });
+    }
+    const std::vector<TSize> Sizes = MeasureTexts(Asked);
+    if (Sizes.empty())
+        return;
     std::size_t Measured = 0;
     for (const auto& Control : Form.Controls()) {
         TControl::TNative& Native = Control->Native();
@@ -145,7 +153,7 @@ std::string ElementMarkup(const TControl& Control, const std::string& WindowId, 
         break;
     }
     // After the content: a picture can fit the box to itself.
-    Style += PlacedAt(Native.Box) + FontStyle(Definition.Font);
+    Style += PlacedAt(Native.Box) + FontStyle(Definition.Font, std::nullopt);
     return "<" + Tag + " class=\"" + Class + "\" data-control=\"" + std::to_string(Index) +
            "\" data-name=\"" + Escaped(Definition.Name) + "\"" + Attributes +
            (Native.Visible ? "" : " hidden") + " style=\"" + Escaped(Style) + "\">" + Content +
@@ -193,6 +201,9 @@ void TControl::SetVisible(bool Visible) {
     FNative->Visible = Visible;
     if (!FNative->Element.isUndefined())
         FNative->Element.set("hidden", !Visible);
+    // A column makes room for what is shown.
+    if (FForm.Visible() && FForm.Native().InColumn)
+        PlaceWindow(FForm);
 }
 
 bool TControl::Showing() const {

@@ -1,5 +1,6 @@
 #include "Native.h"
 
+#include "../Column.h"
 #include "../ControlKinds.h"
 #include "../Layout.h"
 
@@ -7,11 +8,15 @@
 #include <cmath>
 #include <vector>
 
+#include <emscripten.h>
+
 namespace Platform {
 namespace {
 
 constexpr int CaptionHeight = 20;
 constexpr int Border = 1;
+// In a column, the caption bar is as high as its close box, which takes a tap.
+constexpr int ColumnCaptionHeight = ColumnTapHeight;
 
 int FormIndex(const TForm& Form) {
     const std::vector<TForm*> Forms = Application->Forms();
@@ -53,12 +58,13 @@ void MarkAnswerGroups(const TForm& Form) {
 }
 
 // The markup of the controls in Parent (the client area when null), each with the controls in
-// it, in the order of the definition; Order gets them in the order of the page.
+// it, in the order of the window's column, which is the order a screen reader reads them in;
+// Order gets them in the order of the page.
 std::string ControlsMarkup(const TForm& Form, const TControl* Parent, const std::string& Id,
                            std::vector<const TControl*>& Order) {
     std::string Markup;
     const auto& Controls = Form.Controls();
-    for (std::size_t Index = 0; Index < Controls.size(); ++Index) {
+    for (const std::size_t Index : Form.Native().ColumnOrder) {
         const TControl& Control = *Controls[Index];
         if (Control.Parent() != Parent)
             continue;
@@ -69,10 +75,151 @@ std::string ControlsMarkup(const TForm& Form, const TControl* Parent, const std:
     return Markup;
 }
 
+// An element placed at a box, its text at a character height unless that is 0, and its
+// picture, if it has one, at another box.
+// clang-format off
+EM_JS(void, PlaceElement, (emscripten::EM_VAL Handle, int Left, int Top, int Width, int Height,
+                           int CharacterHeight, int PictureLeft, int PictureTop, int PictureWidth,
+                           int PictureHeight), {
+    const element = Emval.toValue(Handle);
+    const place = (style, left, top, width, height) => {
+        style.left = left + "px";
+        style.top = top + "px";
+        style.width = width + "px";
+        style.height = height + "px";
+    };
+    place(element.style, Left, Top, Width, Height);
+    if (CharacterHeight > 0)
+        element.style.fontSize = CharacterHeight + "px";
+    if (PictureWidth > 0)
+        place(element.firstElementChild.style, PictureLeft, PictureTop, PictureWidth, PictureHeight);
+});
+// clang-format on
+
+// Every control of the window at Boxes, its text at its character height, its picture scaled
+// with its box.
+void ArrangeControls(const TForm& Form, const std::vector<TRect>& Boxes,
+                     const std::vector<int>& CharacterHeights) {
+    const auto& Controls = Form.Controls();
+    for (std::size_t Index = 0; Index < Controls.size(); ++Index) {
+        const TControl::TNative& Native = Controls[Index]->Native();
+        const TRect& Box = Boxes[Index];
+        TRect Picture{};
+        if (Native.HasPicture && Native.Box.Width > 0) {
+            const double Scale = double(Box.Width) / Native.Box.Width;
+            const auto Scaled = [Scale](int Length) { return int(std::lround(Length * Scale)); };
+            Picture = {Scaled(Native.PictureAt.Left), Scaled(Native.PictureAt.Top),
+                       Scaled(Native.PictureAt.Width), Scaled(Native.PictureAt.Height)};
+        }
+        PlaceElement(Native.Element.as_handle(), Box.Left, Box.Top, Box.Width, Box.Height,
+                     CharacterHeights[Index], Picture.Left, Picture.Top, Picture.Width,
+                     Picture.Height);
+    }
+}
+
+// The window's column Width pixels wide, its texts measured by the page: what the column asks
+// to measure is measured at once, and the column laid out again with the answers, until it
+// asks for nothing new.
+TColumn MeasuredColumn(const TForm& Form, int Width) {
+    std::vector<TRect> Boxes;
+    std::vector<bool> Visible;
+    for (const auto& Control : Form.Controls()) {
+        Boxes.push_back(Control->Native().Box);
+        Visible.push_back(Control->Native().Visible);
+    }
+    // What has been measured, and what the last layout asked for that had not been.
+    std::vector<std::pair<TTextToMeasure, TSize>> Known;
+    const auto Same = [](const TTextToMeasure& A, const TTextToMeasure& B) {
+        return A.Definition == B.Definition && A.CharacterHeight == B.CharacterHeight &&
+               A.Width == B.Width;
+    };
+    for (;;) {
+        std::vector<TTextToMeasure> Asked;
+        TColumn Column =
+            LayOutInColumn(Form.Native().Definition, Boxes, Visible, Width,
+                           [&](const TControlDef& Control, int CharacterHeight, int TextWidth) {
+                               const TTextToMeasure Text{&Control, CharacterHeight, TextWidth};
+                               for (const auto& [Measured, Size] : Known)
+                                   if (Same(Measured, Text))
+                                       return Size;
+                               if (std::none_of(Asked.begin(), Asked.end(), [&](const auto& Other) {
+                                       return Same(Other, Text);
+                                   }))
+                                   Asked.push_back(Text);
+                               return TSize{};
+                           });
+        if (Asked.empty())
+            return Column;
+        const std::vector<TSize> Sizes = MeasureTexts(Asked);
+        for (std::size_t At = 0; At < Asked.size(); ++At)
+            Known.push_back({Asked[At], Sizes[At]});
+    }
+}
+
+// The window in a column as wide as the viewport allows and no higher than it, its client
+// area scrolling; the frame's size.
+TSize ShowInColumn(const TForm& Form, const TRect& Area) {
+    TForm::TNative& Native = Form.Native();
+    const int Width = ColumnWidth({Area.Width, Area.Height});
+    const int ClientWidth = Width - 2 * Border;
+    std::string For = std::to_string(ClientWidth);
+    for (const auto& Control : Form.Controls())
+        For += Control->Native().Visible ? '1' : '0';
+    if (!Native.InColumn || For != Native.ColumnFor) {
+        Native.Frame["classList"].call<void>("add", std::string("smekhoskop-column"));
+        SetStyle(Native.Client, "width", Pixels(ClientWidth));
+        // A browser whose scroll bars take room keeps it for the client area's, which scrolls
+        // where the column is higher than the viewport: the column is laid out beside it.
+        const int ScrollBar =
+            Native.Client["offsetWidth"].as<int>() - Native.Client["clientWidth"].as<int>();
+        const TColumn Column = MeasuredColumn(Form, ClientWidth - ScrollBar);
+        std::vector<TRect> Boxes;
+        std::vector<int> CharacterHeights;
+        for (const TColumnControl& Control : Column.Controls) {
+            Boxes.push_back(Control.Box);
+            CharacterHeights.push_back(Control.CharacterHeight);
+        }
+        ArrangeControls(Form, Boxes, CharacterHeights);
+        Native.InColumn = true;
+        Native.ColumnFor = For;
+        Native.ColumnHeight = Column.Height;
+    }
+    const int ClientHeight =
+        std::min(Native.ColumnHeight, Area.Height - ColumnCaptionHeight - 2 * Border);
+    SetStyle(Native.Client, "width", Pixels(ClientWidth));
+    SetStyle(Native.Client, "height", Pixels(ClientHeight));
+    return {Width, ClientHeight + ColumnCaptionHeight + 2 * Border};
+}
+
+// The window as its definition draws it, back from a column; the frame's size.
+TSize ShowAsDefined(const TForm& Form) {
+    TForm::TNative& Native = Form.Native();
+    if (Native.InColumn) {
+        std::vector<TRect> Boxes;
+        std::vector<int> CharacterHeights;
+        for (const auto& Control : Form.Controls()) {
+            Boxes.push_back(Control->Native().Box);
+            CharacterHeights.push_back(Control->Kind() == TControlKind::Panel ||
+                                               Control->Kind() == TControlKind::Image
+                                           ? 0
+                                           : *Control->Definition().Font.Height);
+        }
+        ArrangeControls(Form, Boxes, CharacterHeights);
+        Native.Frame["classList"].call<void>("remove", std::string("smekhoskop-column"));
+        SetStyle(Native.Client, "width", Pixels(Native.Client96.Width));
+        SetStyle(Native.Client, "height", Pixels(Native.Client96.Height));
+        Native.InColumn = false;
+    }
+    return {Native.Client96.Width + 2 * Border,
+            Native.Client96.Height + CaptionHeight + 2 * Border};
+}
+
 } // namespace
 
 void TForm::LoadNative(const TFormDef& Form) {
     TNative& Native = *FNative;
+    Native.Definition = Form;
+    Native.ColumnOrder = ColumnOrder(Form);
     Native.Caption = *Form.Caption;
     Native.Client96 = {0, 0, *Form.ClientWidth, *Form.ClientHeight};
     Native.Color = *Form.Color;
@@ -147,7 +294,8 @@ bool TForm::Visible() const {
 TRect TForm::BoundsRect() const {
     val Frame = NativeFrame(*this);
     const int Left = Frame["offsetLeft"].as<int>() + Border;
-    const int Top = Frame["offsetTop"].as<int>() + Border + CaptionHeight;
+    const int Top = Frame["offsetTop"].as<int>() + Border +
+                    (FNative->InColumn ? ColumnCaptionHeight : CaptionHeight);
     return {Left, Top, FNative->Client96.Width, FNative->Client96.Height};
 }
 
@@ -177,30 +325,28 @@ void TForm::Hide() {
         Application->Native().Active = nullptr;
 }
 
-// A viewport smaller than the window, a phone's or a zoomed page's, shows the whole window
-// scaled down with its layout kept; a larger one shows it at its own size.
+// A viewport too small for the window, a phone's or a zoomed page's, shows it in a column; a
+// larger one as its definition draws it.
 void PlaceWindow(const TForm& Form) {
     TForm::TNative& Native = Form.Native();
     const TRect& Area = Application->Native().Viewport;
+    NativeFrame(Form);
     const TSize Own{Native.Client96.Width + 2 * Border,
                     Native.Client96.Height + CaptionHeight + 2 * Border};
-    const double Scale =
-        std::min({1.0, double(Area.Width) / Own.Width, double(Area.Height) / Own.Height});
-    std::string Transform = Scale < 1 ? "scale(" + std::to_string(Scale) + ")" : "none";
-    const TRect Frame =
-        Centred({int(std::floor(Own.Width * Scale)), int(std::floor(Own.Height * Scale))}, Area);
+    const TSize Frame = NeedsColumn(Own, {Area.Width, Area.Height}) ? ShowInColumn(Form, Area)
+                                                                    : ShowAsDefined(Form);
+    if (Native.Moved)
+        return;
+    TRect Placed = Centred(Frame, Area);
+    Placed.Left = std::max(Placed.Left, Area.Left);
+    Placed.Top = std::max(Placed.Top, Area.Top);
     // A window shown again where nothing has changed is left as it stands.
-    const std::string Placement =
-        Transform + (Native.Moved ? "" : " " + Pixels(Frame.Left) + " " + Pixels(Frame.Top));
+    const std::string Placement = Pixels(Placed.Left) + " " + Pixels(Placed.Top);
     if (Placement == Native.Placement)
         return;
     Native.Placement = Placement;
-    val& Element = NativeFrame(Form);
-    SetStyle(Element, "transform", Transform);
-    if (Native.Moved)
-        return;
-    SetStyle(Element, "left", Pixels(Frame.Left));
-    SetStyle(Element, "top", Pixels(Frame.Top));
+    SetStyle(Native.Frame, "left", Pixels(Placed.Left));
+    SetStyle(Native.Frame, "top", Pixels(Placed.Top));
 }
 
 // A window already in front of every other one shown keeps its place in the stacking order,

@@ -5,6 +5,7 @@
 // UTF-8.
 
 #include "../Forms.h"
+#include "../Layout.h"
 
 #include <emscripten/val.h>
 
@@ -14,6 +15,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace Platform {
 
@@ -32,6 +34,7 @@ struct TControl::TNative {
     TRect Box{};                    // in its parent, in CSS pixels as the definitions give boxes
     bool Visible = true;
     bool HasPicture = false;
+    TRect PictureAt{}; // where its picture is drawn in its box, as its definition places it
     std::optional<bool> AnswerGroup; // a panel: whether the page has it for a group of answers
 };
 
@@ -46,8 +49,14 @@ struct TForm::TNative {
     int Index = 0;    // among the application's windows
     int Layer = 0;    // its place in the stacking order of the windows: higher is nearer
     bool Visible = false;
-    bool Moved = false;    // dragged by its caption, and no longer kept centred
-    std::string Placement; // the style that places it, as last given to the page
+    bool Moved = false;                   // dragged by its caption, and no longer kept centred
+    std::string Placement;                // the style that places it, as last given to the page
+    TFormDef Definition;                  // resolved, for its column
+    std::vector<std::size_t> ColumnOrder; // its controls in the order of its elements
+    // Laid out in a column: for which width and which controls shown, and how high.
+    bool InColumn = false;
+    std::string ColumnFor;
+    int ColumnHeight = 0;
 };
 
 struct TApplication::TNative {
@@ -79,6 +88,18 @@ std::string PlacedAt(const TRect& Box);
 // address, after one warning, when it cannot be shown.
 const TPagePicture& PagePicture(std::string_view Name);
 
+// The declarations of a text's font, at the character height its definition gives or another.
+std::string FontStyle(const TFontDef& Font, std::optional<int> CharacterHeight);
+// A control's text at a character height, its definition's where none is given, wrapped within
+// Width, or on one line where Width is negative.
+struct TTextToMeasure {
+    const TControlDef* Definition;
+    std::optional<int> CharacterHeight;
+    int Width;
+};
+// The size of each text as the page lays it out, all measured in one layout.
+std::vector<TSize> MeasureTexts(const std::vector<TTextToMeasure>& Texts);
+
 // A control's native side before its element is made: its box and whether it is shown.
 std::unique_ptr<TControl::TNative> NewNative(const TControlDef& Definition);
 // Sizes the labels of a window that size themselves to their texts, before its elements are
@@ -99,8 +120,11 @@ val& NativeElement(const TControl& Control);
 // whenever the page has nothing else to do: each then shows at once when its turn comes.
 void PrepareWindowsSoon();
 
-// Where a window stands: centred in the viewport until it is dragged away.
+// Where a window stands and how: as its definition draws it, or in a column where the viewport
+// is too small for that; centred in the viewport until it is dragged away.
 void PlaceWindow(const TForm& Form);
+// The reminder drawn as large as the window it stands over.
+void SizeMessageBox(const TForm& Owner);
 // Brings the window to the front and makes it the active one.
 void Raise(TForm& Form);
 
