@@ -15,6 +15,13 @@ import {
 
 const definitions = JSON.parse(readFileSync(process.env.SMEKHOSKOP_DEFINITIONS, "utf8"));
 const viewport = { width: 1000, height: 700, deviceScaleFactor: 1 };
+// Where the windows stand as their definitions draw them, and where each stands in a column, as
+// on a phone, every text at least 16 pixels high: high enough for a column to need no scrolling,
+// so that all of it is in the screenshot.
+const layouts = [
+  { name: "as drawn", viewport, least: 0 },
+  { name: "in a column", viewport: { width: 390, height: 1400, deviceScaleFactor: 1 }, least: 16 },
+];
 
 // The captions of the windows and the reminder, as the desktop draws a tool window's caption
 // and its message box: in its own font, black, on one line, which the page gives in its
@@ -31,7 +38,7 @@ const reminderTexts = [
 
 // The texts of a window: its caption, and every control's that has one. A button centres its
 // caption, as the desktop's buttons do; an answer's text is its label's.
-function windowTexts(form) {
+function windowTexts(form, least) {
   const definition = definitions[form];
   const texts = [{ name: "caption", selector: ".smekhoskop-title", caption: definition.caption,
                    area: ".smekhoskop-caption", ...oneLine("left", true) }];
@@ -41,6 +48,7 @@ function windowTexts(form) {
     const selector = `[data-name="${control.name}"]`;
     texts.push({
       ...control,
+      font: { ...control.font, height: Math.max(control.font.height, least) },
       selector: control.kind === "answer" ? `${selector} label` : selector,
       box: selector,
       parent: control.parent ? `[data-name="${control.parent}"]` : null,
@@ -263,9 +271,9 @@ async function startAfresh(page) {
 }
 
 // Every window of the table, held to its definition.
-async function everyWindow(browser, name) {
+async function everyWindow(browser, name, layout) {
   assert.deepEqual(views.map((view) => view.name), definitions.views, "the table of windows");
-  const { page, errors } = await openPage(browser, { viewport });
+  const { page, errors } = await openPage(browser, { viewport: layout.viewport });
   const faults = [];
   // Each window where the last one leads to it, else from a fresh start.
   const left = [...views];
@@ -282,7 +290,7 @@ async function everyWindow(browser, name) {
     from = view.path;
     const form = await seen.evaluate((element) => element.id.replace("smekhoskop-", ""));
     faults.push(...await drawingFaults(page, view.name, name, seen,
-                                       form ? windowTexts(form) : reminderTexts));
+                                       form ? windowTexts(form, layout.least) : reminderTexts));
     if (!form) // the reminder holds the question until it is answered
       from = null;
   }
@@ -348,7 +356,9 @@ async function everyWayOut(browser) {
 for (const name of Object.keys(browsers)) {
   test(`the page in ${name}`, async (t) => {
     const browser = await launch(name, t);
-    await t.test("every window is drawn as its definition says", () => everyWindow(browser, name));
+    for (const layout of layouts)
+      await t.test(`every window ${layout.name} is drawn as its definition says`,
+                   () => everyWindow(browser, name, layout));
     await t.test("every way out", () => everyWayOut(browser));
   });
 }
