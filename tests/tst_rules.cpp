@@ -209,7 +209,7 @@ TEST(Column, ComesWhereTheWindowWouldNotFitAndOnAPhoneHeldUpright) {
 std::vector<std::string> ColumnNames(const TFormDef& Definition) {
     const TFormDef Form = Resolve(Definition);
     std::vector<std::string> Names;
-    for (const std::size_t Index : ColumnOrder(Form))
+    for (const std::size_t Index : ColumnOrder(ColumnWindow(Form)))
         Names.push_back(Form.Controls[Index].Name);
     return Names;
 }
@@ -276,7 +276,7 @@ TLaidOut LaidOut(const TFormDef& Definition, int Width,
         Visible.push_back(*Control.Visible ||
                           std::find(Shown.begin(), Shown.end(), Control.Name) != Shown.end());
     }
-    Result.Column = LayOutInColumn(Result.Form, Boxes, Visible, Width, MeasuredText);
+    Result.Column = LayOutInColumn(ColumnWindow(Result.Form), Boxes, Visible, Width, MeasuredText);
     return Result;
 }
 
@@ -296,7 +296,7 @@ TEST(Column, MakesEveryTextReadableAndEveryAnswerAndButtonAThumbsWidth) {
             const std::string Where = Definition->ClassName + " at " + std::to_string(Width);
             std::vector<std::size_t> Shown;
             int Bottom = 0;
-            for (const std::size_t Index : ColumnOrder(Window.Form)) {
+            for (const std::size_t Index : ColumnOrder(ColumnWindow(Window.Form))) {
                 const TControlDef& Control = Window.Form.Controls[Index];
                 const bool Visible =
                     *Control.Visible || Control.Name == "Label5" || Control.Name == "Image6";
@@ -322,7 +322,7 @@ TEST(Column, MakesEveryTextReadableAndEveryAnswerAndButtonAThumbsWidth) {
                     break;
                 case TControlKind::BitBtn:
                 case TControlKind::Button:
-                    EXPECT_GE(Character, ColumnTextHeight) << What;
+                    EXPECT_GE(Character, ColumnButtonTextHeight) << What;
                     EXPECT_GE(Box.Width, ColumnTapHeight) << What;
                     EXPECT_GE(Box.Height, ColumnTapHeight) << What;
                     break;

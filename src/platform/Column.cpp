@@ -70,20 +70,20 @@ void SortByReading(std::vector<TThing>& Things, TBoxOf BoxOf) {
 
 // Boxes gives each control's box in its part's pixels: a panel's controls keep theirs, those
 // standing on it are moved into its pixels.
-std::vector<TPart> Parts(const TFormDef& Form, std::vector<TRect>& Boxes) {
-    const auto& Controls = Form.Controls;
+std::vector<TPart> Parts(const TColumnWindow& Window, std::vector<TRect>& Boxes) {
+    const auto& Controls = Window.Controls;
     std::vector<TPart> Parts;
     std::vector<std::size_t> Standing;
     for (std::size_t Index = 0; Index < Controls.size(); ++Index)
-        if (Controls[Index].Parent->empty()) {
-            if (IsPanel(Controls[Index]))
+        if (Controls[Index]->Parent->empty()) {
+            if (IsPanel(*Controls[Index]))
                 Parts.push_back({Index, 100, {}});
             else
                 Standing.push_back(Index);
         }
     for (TPart& Part : Parts)
         for (std::size_t Index = 0; Index < Controls.size(); ++Index)
-            if (*Controls[Index].Parent == Controls[Part.Own].Name)
+            if (*Controls[Index]->Parent == Controls[Part.Own]->Name)
                 Part.Items.push_back(Index);
     std::vector<TPart> Alone;
     for (const std::size_t Index : Standing) {
@@ -104,9 +104,9 @@ std::vector<TPart> Parts(const TFormDef& Form, std::vector<TRect>& Boxes) {
 
     // Those the window names first, in its order; the others after them, in reading order.
     std::vector<TPart> Ordered;
-    for (const TColumnPartDef& Named : *Form.Column) {
+    for (const TColumnPartDef& Named : Window.Parts) {
         const auto Found = std::find_if(Parts.begin(), Parts.end(), [&](const TPart& Part) {
-            return Controls[Part.Own].Name == Named.Part;
+            return Controls[Part.Own]->Name == Named.Part;
         });
         if (Found == Parts.end())
             continue;
@@ -134,34 +134,45 @@ int ColumnWidth(TSize Screen) {
     return std::min(Screen.Width, UprightWidth);
 }
 
-std::vector<std::size_t> ColumnOrder(const TFormDef& Form) {
-    std::vector<TRect> Boxes;
+TColumnWindow ColumnWindow(const TFormDef& Form) {
+    TColumnWindow Window{{}, *Form.Column};
     for (const TControlDef& Control : Form.Controls)
-        Boxes.push_back(BoxOf(Control));
+        Window.Controls.push_back(&Control);
+    return Window;
+}
+
+std::vector<std::size_t> ColumnOrder(const TColumnWindow& Window) {
+    const auto& Controls = Window.Controls;
+    std::vector<TRect> Boxes;
+    for (const TControlDef* Control : Controls)
+        Boxes.push_back(BoxOf(*Control));
     std::vector<std::size_t> Order;
-    for (const TPart& Part : Parts(Form, Boxes)) {
-        if (IsPanel(Form.Controls[Part.Own]))
+    for (const TPart& Part : Parts(Window, Boxes)) {
+        if (IsPanel(*Controls[Part.Own]))
             Order.push_back(Part.Own);
         Order.insert(Order.end(), Part.Items.begin(), Part.Items.end());
     }
     return Order;
 }
 
-TColumn LayOutInColumn(const TFormDef& Form, const std::vector<TRect>& WindowBoxes,
+TColumn LayOutInColumn(const TColumnWindow& Window, const std::vector<TRect>& WindowBoxes,
                        const std::vector<bool>& Visible, int Width, const TColumnMeasure& Measure) {
-    const auto& Controls = Form.Controls;
+    const auto& Controls = Window.Controls;
     std::vector<TRect> Boxes = WindowBoxes;
     TColumn Column;
     Column.Controls.resize(Controls.size());
-    for (std::size_t Index = 0; Index < Controls.size(); ++Index)
+    for (std::size_t Index = 0; Index < Controls.size(); ++Index) {
+        const TControlDef& Control = *Controls[Index];
+        const int Least = IsButton(Control) ? ColumnButtonTextHeight : ColumnTextHeight;
         Column.Controls[Index].CharacterHeight =
-            HasText(Controls[Index]) ? std::max(*Controls[Index].Font.Height, ColumnTextHeight) : 0;
+            HasText(Control) ? std::max(*Control.Font.Height, Least) : 0;
+    }
     const int PartWidth = Width - 2 * Margin;
     int Top = Margin;
-    for (const TPart& Part : Parts(Form, Boxes)) {
+    for (const TPart& Part : Parts(Window, Boxes)) {
         if (!Visible[Part.Own])
             continue;
-        const bool Panel = IsPanel(Controls[Part.Own]);
+        const bool Panel = IsPanel(*Controls[Part.Own]);
         const int Inset = Panel ? Padding : 0;
         const int Inner = PartWidth - 2 * Inset;
         // Each control's box in the part's pixels, Down from the part's top.
@@ -175,18 +186,18 @@ TColumn LayOutInColumn(const TFormDef& Form, const std::vector<TRect>& WindowBox
         std::vector<std::size_t> Items;
         std::copy_if(Part.Items.begin(), Part.Items.end(), std::back_inserter(Items),
                      [&](std::size_t Index) {
-                         return (Visible[Index] || IsPicture(Controls[Index])) &&
-                                !IsPanel(Controls[Index]);
+                         return (Visible[Index] || IsPicture(*Controls[Index])) &&
+                                !IsPanel(*Controls[Index]);
                      });
         for (std::size_t At = 0; At < Items.size();) {
-            const TControlDef& Control = Controls[Items[At]];
+            const TControlDef& Control = *Controls[Items[At]];
             const int Height = Column.Controls[Items[At]].CharacterHeight;
             if (IsPicture(Control) || IsButton(Control)) {
                 // A run of pictures is one figure, scaled as one; a run of buttons one row.
                 std::size_t End = At;
                 while (End < Items.size() &&
-                       IsPicture(Controls[Items[End]]) == IsPicture(Control) &&
-                       IsButton(Controls[Items[End]]) == IsButton(Control))
+                       IsPicture(*Controls[Items[End]]) == IsPicture(Control) &&
+                       IsButton(*Controls[Items[End]]) == IsButton(Control))
                     ++End;
                 const std::vector<std::size_t> Run(Items.begin() + std::ptrdiff_t(At),
                                                    Items.begin() + std::ptrdiff_t(End));
@@ -220,7 +231,7 @@ TColumn LayOutInColumn(const TFormDef& Form, const std::vector<TRect>& WindowBox
                 const int Count = int(Run.size());
                 const int Share = (Inner - (Count - 1) * Gap) / Count;
                 const bool OneRow = std::all_of(Run.begin(), Run.end(), [&](std::size_t Index) {
-                    return Measure(Controls[Index], Column.Controls[Index].CharacterHeight, -1)
+                    return Measure(*Controls[Index], Column.Controls[Index].CharacterHeight, -1)
                                    .Width +
                                2 * ButtonPadding <=
                            Share;
@@ -253,7 +264,7 @@ TColumn LayOutInColumn(const TFormDef& Form, const std::vector<TRect>& WindowBox
         if (Panel)
             Column.Controls[Part.Own].Box = PartBox;
         for (const std::size_t Index : Part.Items)
-            if (Controls[Index].Parent->empty()) {
+            if (Controls[Index]->Parent->empty()) {
                 Column.Controls[Index].Box.Left += PartBox.Left;
                 Column.Controls[Index].Box.Top += PartBox.Top;
             }

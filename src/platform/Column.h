@@ -16,6 +16,8 @@ namespace Platform {
 // The least character height of a text, and the least height of what takes a tap, in the
 // column's pixels.
 inline constexpr int ColumnTextHeight = 16;
+// A button's caption is large text: a coloured caption on a grey face reads from that size on.
+inline constexpr int ColumnButtonTextHeight = 19;
 inline constexpr int ColumnTapHeight = 44;
 // The room an answer's round button takes before its text.
 inline constexpr int ColumnAnswerMark = 28;
@@ -29,10 +31,18 @@ bool NeedsColumn(TSize Frame, TSize Screen);
 // to that of a phone held upright.
 int ColumnWidth(TSize Screen);
 
-// The controls of a resolved window, as indices into its controls, in the order the column
+// A window as its column reads it: its controls, resolved, in the window's order, and the parts
+// its column names.
+struct TColumnWindow {
+    std::vector<const TControlDef*> Controls;
+    std::vector<TColumnPartDef> Parts;
+};
+TColumnWindow ColumnWindow(const TFormDef& Resolved);
+
+// The controls of a window, as indices into its controls, in the order the column
 // shows them and a screen reader reads them: part by part, each panel followed by the
 // controls in it and then the controls of the window that stand on it, each in reading order.
-std::vector<std::size_t> ColumnOrder(const TFormDef& Form);
+std::vector<std::size_t> ColumnOrder(const TColumnWindow& Window);
 
 // How large a control's text comes out at a character height: wrapped within Width, or on
 // one line when Width is negative.
@@ -49,11 +59,11 @@ struct TColumn {
     std::vector<TColumnControl> Controls; // in the order of the definition's
 };
 
-// Form, resolved, laid out in a column Width pixels wide. Boxes gives each control's box as the
+// The window laid out in a column Width pixels wide. Boxes gives each control's box as the
 // window stands when it is not in a column (a picture's fitted to its picture), Visible whether
 // it is shown; what is hidden takes no room but for the pictures of a figure, which keep their
 // places against each other whether shown or not.
-TColumn LayOutInColumn(const TFormDef& Form, const std::vector<TRect>& Boxes,
+TColumn LayOutInColumn(const TColumnWindow& Window, const std::vector<TRect>& Boxes,
                        const std::vector<bool>& Visible, int Width, const TColumnMeasure& Measure);
 
 } // namespace Platform

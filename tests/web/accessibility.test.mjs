@@ -5,9 +5,12 @@
 // DevTools protocol; Firefox is asked through ARIA queries, its own tree's answers.
 
 import assert from "node:assert/strict";
+import { readFileSync } from "node:fs";
+import { createRequire } from "node:module";
 import { test } from "node:test";
 import {
-  answerAndGoOn, button, front, frontLeaves, frontWindow, launch, openPage,
+  answerAndGoOn, browsers, button, everyView, front, frontLeaves, frontWindow, launch, openPage,
+  startAfresh,
 } from "./quiz-page.mjs";
 
 // The windows in the order a visitor meets them on the way through the quiz and to the about
@@ -160,3 +163,37 @@ test("Firefox ESR reads the first window, its answers and the reminder by their 
   }
   assert.deepEqual(errors, []);
 });
+
+// axe-core's rules over every window of the table, in a column on a phone and as drawn on a
+// desktop. In a column none is broken; as drawn, only "Выход" in red on the button's face is
+// too faint for its small text, the program's own look.
+const axe = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
+const layouts = [
+  { name: "in a column", viewport: { width: 390, height: 844, deviceScaleFactor: 3 }, allowed: [] },
+  { name: "as drawn", viewport: { width: 1000, height: 700 }, allowed: ["color-contrast BitBtn2"] },
+];
+for (const name of Object.keys(browsers)) {
+  test(`axe-core finds nothing wrong with the windows in ${name}`, async (t) => {
+    const browser = await launch(name, t);
+    for (const layout of layouts) {
+      const { page, errors } = await openPage(browser, { viewport: layout.viewport });
+      const broken = new Set();
+      await everyView(page, () => startAfresh(page), async (view) => {
+        if (!(await page.evaluate(() => typeof window.axe === "object")))
+          await page.evaluate(axe);
+        // The pointer rests where it last pressed, which a button under it shows.
+        await page.mouse.move(0, 0);
+        const violations = await page.evaluate(async () =>
+          (await window.axe.run(document, { resultTypes: ["violations"] })).violations
+            .flatMap((rule) => rule.nodes.map((node) =>
+              `${rule.id} ${document.querySelector(node.target[0])?.closest("[data-name]")
+                ?.dataset.name ?? node.target.join(" ")}`)));
+        for (const violation of violations)
+          if (!layout.allowed.includes(violation))
+            broken.add(`${view.name} ${layout.name}: ${violation}`);
+      });
+      assert.deepEqual([...broken, ...errors], [], [...broken].join("\n"));
+      await page.close();
+    }
+  });
+}

@@ -10,17 +10,18 @@ import { test } from "node:test";
 
 import { readPng } from "./png.mjs";
 import {
-  browsers, front, frontWindow, launch, leadsTo, openPage, reach, shownWindow, views,
+  browsers, everyView, front, frontWindow, launch, openPage, reach, startAfresh, views,
 } from "./quiz-page.mjs";
 
 const definitions = JSON.parse(readFileSync(process.env.SMEKHOSKOP_DEFINITIONS, "utf8"));
 const viewport = { width: 1000, height: 700, deviceScaleFactor: 1 };
 // Where the windows stand as their definitions draw them, and where each stands in a column, as
-// on a phone, every text at least 16 pixels high: high enough for a column to need no scrolling,
-// so that all of it is in the screenshot.
+// on a phone, every text at least 16 pixels high and every button's caption 19, large text: the
+// page high enough for a column to need no scrolling, so that all of it is in the screenshot.
 const layouts = [
-  { name: "as drawn", viewport, least: 0 },
-  { name: "in a column", viewport: { width: 390, height: 1400, deviceScaleFactor: 1 }, least: 16 },
+  { name: "as drawn", viewport, least: () => 0 },
+  { name: "in a column", viewport: { width: 390, height: 1400, deviceScaleFactor: 1 },
+    least: (control) => (control.kind === "button" ? 19 : 16) },
 ];
 
 // The captions of the windows and the reminder, as the desktop draws a tool window's caption
@@ -48,7 +49,7 @@ function windowTexts(form, least) {
     const selector = `[data-name="${control.name}"]`;
     texts.push({
       ...control,
-      font: { ...control.font, height: Math.max(control.font.height, least) },
+      font: { ...control.font, height: Math.max(control.font.height, least(control)) },
       selector: control.kind === "answer" ? `${selector} label` : selector,
       box: selector,
       parent: control.parent ? `[data-name="${control.parent}"]` : null,
@@ -106,6 +107,14 @@ function measureTexts(root, texts) {
         line.bottom = Math.max(line.bottom, rect.bottom);
       }
     lines.sort((a, b) => a.top - b.top);
+    // The baseline of the last line, where an empty box set in the text stands, and so of each.
+    const mark = document.createElement("span");
+    mark.style.cssText = "display:inline-block;width:0;height:0";
+    element.append(mark);
+    const baseline = mark.getBoundingClientRect().bottom - (lines.at(-1)?.top ?? 0);
+    mark.remove();
+    for (const line of lines)
+      line.baseline = line.top + baseline;
     const holders = [["its box", wanted.box && root.querySelector(wanted.box)],
                      ["its panel", wanted.parent && root.querySelector(wanted.parent)],
                      ["the window", root.querySelector(wanted.area) ?? root]]
@@ -143,25 +152,22 @@ function measureTexts(root, texts) {
 // How the glyphs of a line are drawn: the ink is where the screenshot differs from a second
 // one with the texts made transparent, each ink pixel its background blended with some colour.
 // Colour is right where the most covered pixel, and nine in ten of the others, lie on the way
-// from the background to it. An underline is a row of ink the width of the line, below its
-// baseline, where no letter but a descender goes.
+// from the background to it. An underline is a row of ink across the line, below its baseline,
+// where no letter but a descender goes, and which the underline may leave open around them.
 function inkOf(shot, background, line, colour) {
   const [x0, x1] = [Math.ceil(line.left), Math.min(shot.width, Math.floor(line.right))];
   const [y0, y1] = [Math.ceil(line.top), Math.min(shot.height, Math.floor(line.bottom))];
-  const belowBaseline = line.top + 0.85 * (line.bottom - line.top);
   const ink = [];
-  let longestRun = 0;
+  let widestRow = 0;
   for (let y = y0; y < y1; ++y) {
-    let run = 0;
+    let row = 0;
     for (let x = x0; x < x1; ++x) {
       const pixel = shot.at(x, y);
       const behind = background.at(x, y);
-      if (Math.max(...pixel.map((channel, at) => Math.abs(channel - behind[at]))) <= 32) {
-        run = 0;
+      if (Math.max(...pixel.map((channel, at) => Math.abs(channel - behind[at]))) <= 32)
         continue;
-      }
-      if (y >= belowBaseline)
-        longestRun = Math.max(longestRun, ++run);
+      if (y >= line.baseline)
+        widestRow = Math.max(widestRow, ++row);
       const towards = colour.map((channel, at) => channel - behind[at]);
       const length = towards.reduce((sum, channel) => sum + channel * channel, 0);
       const share = Math.min(1, Math.max(0, pixel.reduce(
@@ -171,7 +177,7 @@ function inkOf(shot, background, line, colour) {
       ink.push({ pixel, behind, share, off });
     }
   }
-  return { ink, underlined: longestRun >= 0.8 * (x1 - x0) };
+  return { ink, underlined: widestRow >= 0.8 * (x1 - x0) };
 }
 
 const rgb = (colour) => `rgb(${colour.join(" ")})`;
@@ -264,36 +270,16 @@ async function drawingFaults(page, view, name, seen, texts) {
   return faults;
 }
 
-// The page afresh, as "Начать снова" or a reload gives it.
-async function startAfresh(page) {
-  await page.reload({ waitUntil: "load" });
-  await page.waitForSelector(shownWindow);
-}
-
 // Every window of the table, held to its definition.
 async function everyWindow(browser, name, layout) {
   assert.deepEqual(views.map((view) => view.name), definitions.views, "the table of windows");
   const { page, errors } = await openPage(browser, { viewport: layout.viewport });
   const faults = [];
-  // Each window where the last one leads to it, else from a fresh start.
-  const left = [...views];
-  let from = [];
-  while (left.length) {
-    let next = from ? left.findIndex((view) => leadsTo(from, view)) : -1;
-    if (next < 0) {
-      await startAfresh(page);
-      from = [];
-      next = 0;
-    }
-    const [view] = left.splice(next, 1);
-    const seen = await reach(page, view, from);
-    from = view.path;
+  await everyView(page, () => startAfresh(page), async (view, seen) => {
     const form = await seen.evaluate((element) => element.id.replace("smekhoskop-", ""));
     faults.push(...await drawingFaults(page, view.name, name, seen,
                                        form ? windowTexts(form, layout.least) : reminderTexts));
-    if (!form) // the reminder holds the question until it is answered
-      from = null;
-  }
+  });
   faults.push(...errors);
   assert.deepEqual(faults, [], faults.join("\n"));
   await page.close();

@@ -158,9 +158,35 @@ export const views = [
   { name: "about", path: ["О программе"] },
 ];
 
+// The page afresh, as "Начать снова" or a reload gives it.
+export async function startAfresh(page) {
+  await page.reload({ waitUntil: "load" });
+  await page.waitForSelector(shownWindow);
+}
+
 // Whether a page that has gone along the path From can go on to the view.
-export function leadsTo(from, view) {
+function leadsTo(from, view) {
   return from.length <= view.path.length && from.every((step, at) => step === view.path[at]);
+}
+
+// Every window of the table on one page, each reached where the last one leads to it, else
+// from a fresh start by Afresh; Look is given each view and what is then in front. The reminder
+// holds its question until answered: no other window is reached from it.
+export async function everyView(page, afresh, look) {
+  const left = [...views];
+  let from = [];
+  while (left.length) {
+    let next = from ? left.findIndex((view) => leadsTo(from, view)) : -1;
+    if (next < 0) {
+      await afresh();
+      from = [];
+      next = 0;
+    }
+    const [view] = left.splice(next, 1);
+    const seen = await reach(page, view, from);
+    from = view.path.includes("Дальше") ? null : view.path;
+    await look(view, seen);
+  }
 }
 
 // Goes along the view's path from where the page stands, at the end of the path From, and

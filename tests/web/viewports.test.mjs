@@ -8,8 +8,8 @@
 import assert from "node:assert/strict";
 import { test } from "node:test";
 import {
-  answersFor, answerAndGoOn, browsers, button, front, frontLeaves, launch, leadsTo, openPage,
-  reach, shownWindow, tap, verdict, verdictFor, views,
+  answersFor, answerAndGoOn, browsers, button, everyView, front, frontLeaves, launch, openPage,
+  shownWindow, startAfresh, tap, verdict, verdictFor,
 } from "./quiz-page.mjs";
 
 // Phones at ratio 3, held upright and on its side: the page is resized among them as a phone
@@ -127,27 +127,13 @@ async function turn(page, viewport) {
   await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
 }
 
-// Each window of the table, reached where the last one leads to it, then the page turned
-// through every phone.
+// Each window of the table, the page turned through every phone.
 for (const name of Object.keys(browsers)) {
   test(`${name} shows every window in a column on phones`, async (t) => {
     const browser = await launch(name, t);
     const { page, errors } = await openPage(browser, { viewport: phone });
     const faults = [];
-    const left = [...views];
-    let from = [];
-    while (left.length) {
-      let next = from ? left.findIndex((view) => leadsTo(from, view)) : -1;
-      if (next < 0) {
-        await page.setViewport(phone);
-        await page.reload({ waitUntil: "load" });
-        await page.waitForSelector(shownWindow);
-        from = [];
-        next = 0;
-      }
-      const [view] = left.splice(next, 1);
-      await reach(page, view, from);
-      from = view.name === "reminder" ? null : view.path;
+    await everyView(page, () => startAfresh(page), async (view) => {
       for (const [width, height] of phones) {
         await turn(page, { ...phone, width, height });
         const firstScreen = width === 390 && view.name.startsWith("question-");
@@ -155,7 +141,7 @@ for (const name of Object.keys(browsers)) {
           faults.push(`${view.name} at ${width} × ${height}: ${fault}`);
       }
       await turn(page, phone);
-    }
+    });
     faults.push(...errors);
     assert.deepEqual(faults, [], faults.join("\n"));
   });
@@ -255,8 +241,7 @@ for (const name of Object.keys(browsers)) {
         assert.equal((await front(page)).form, form, "the about window is still in front");
         break;
       }
-      await page.reload({ waitUntil: "load" });
-      await page.waitForSelector(shownWindow);
+      await startAfresh(page);
     }
     assert.deepEqual(errors, []);
   });

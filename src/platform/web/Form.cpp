@@ -16,7 +16,7 @@ namespace {
 constexpr int CaptionHeight = 20;
 constexpr int Border = 1;
 // In a column, the caption bar is as high as its close box, which takes a tap.
-constexpr int ColumnCaptionHeight = ColumnTapHeight;
+constexpr int ColumnCaptionBarHeight = ColumnTapHeight;
 
 int FormIndex(const TForm& Form) {
     const std::vector<TForm*> Forms = Application->Forms();
@@ -136,7 +136,7 @@ TColumn MeasuredColumn(const TForm& Form, int Width) {
     for (;;) {
         std::vector<TTextToMeasure> Asked;
         TColumn Column =
-            LayOutInColumn(Form.Native().Definition, Boxes, Visible, Width,
+            LayOutInColumn(Form.Native().ColumnParts, Boxes, Visible, Width,
                            [&](const TControlDef& Control, int CharacterHeight, int TextWidth) {
                                const TTextToMeasure Text{&Control, CharacterHeight, TextWidth};
                                for (const auto& [Measured, Size] : Known)
@@ -185,10 +185,10 @@ TSize ShowInColumn(const TForm& Form, const TRect& Area) {
         Native.ColumnHeight = Column.Height;
     }
     const int ClientHeight =
-        std::min(Native.ColumnHeight, Area.Height - ColumnCaptionHeight - 2 * Border);
+        std::min(Native.ColumnHeight, Area.Height - ColumnCaptionBarHeight - 2 * Border);
     SetStyle(Native.Client, "width", Pixels(ClientWidth));
     SetStyle(Native.Client, "height", Pixels(ClientHeight));
-    return {Width, ClientHeight + ColumnCaptionHeight + 2 * Border};
+    return {Width, ClientHeight + ColumnCaptionBarHeight + 2 * Border};
 }
 
 // The window as its definition draws it, back from a column; the frame's size.
@@ -218,8 +218,7 @@ TSize ShowAsDefined(const TForm& Form) {
 
 void TForm::LoadNative(const TFormDef& Form) {
     TNative& Native = *FNative;
-    Native.Definition = Form;
-    Native.ColumnOrder = ColumnOrder(Form);
+    Native.ColumnParts.Parts = *Form.Column;
     Native.Caption = *Form.Caption;
     Native.Client96 = {0, 0, *Form.ClientWidth, *Form.ClientHeight};
     Native.Color = *Form.Color;
@@ -227,7 +226,9 @@ void TForm::LoadNative(const TFormDef& Form) {
     for (const TControlDef& Control : Form.Controls) {
         TControl* Parent = Control.Parent->empty() ? nullptr : FindControl(*Control.Parent);
         FControls.push_back(MakeControl(Control, *this, Parent, NewNative(Control)));
+        Native.ColumnParts.Controls.push_back(&FControls.back()->Definition());
     }
+    Native.ColumnOrder = ColumnOrder(Native.ColumnParts);
 }
 
 // Each window is a dialog of the page named by its caption: a caption bar with its close box
@@ -295,7 +296,7 @@ TRect TForm::BoundsRect() const {
     val Frame = NativeFrame(*this);
     const int Left = Frame["offsetLeft"].as<int>() + Border;
     const int Top = Frame["offsetTop"].as<int>() + Border +
-                    (FNative->InColumn ? ColumnCaptionHeight : CaptionHeight);
+                    (FNative->InColumn ? ColumnCaptionBarHeight : CaptionHeight);
     return {Left, Top, FNative->Client96.Width, FNative->Client96.Height};
 }
 

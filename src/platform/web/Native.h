@@ -4,6 +4,7 @@
 // made with Emscripten's embind. Texts go to the page as std::string, which embind takes for
 // UTF-8.
 
+#include "../Column.h"
 #include "../Forms.h"
 #include "../Layout.h"
 
@@ -51,7 +52,7 @@ struct TForm::TNative {
     bool Visible = false;
     bool Moved = false;                   // dragged by its caption, and no longer kept centred
     std::string Placement;                // the style that places it, as last given to the page
-    TFormDef Definition;                  // resolved, for its column
+    TColumnWindow ColumnParts;            // what its column is made of
     std::vector<std::size_t> ColumnOrder; // its controls in the order of its elements
     // Laid out in a column: for which width and which controls shown, and how high.
     bool InColumn = false;
