@@ -1,25 +1,31 @@
 // Pictures of every window a visitor sees, as Chromium draws the page, in the folder given as
 // the first argument: the nine questions, the reminder, the result window for a total of each
-// band, the about window (the one table of them); and the first question as Firefox ESR
-// draws it. Each window from a fresh page, reached as a visitor reaches it.
+// band, the about window (the one table of them); the first question as Firefox ESR draws it;
+// and four of them as a phone held upright shows them, the whole screen, in a column. Each
+// window from a fresh page, reached as a visitor reaches it.
 
 import path from "node:path";
 import puppeteer from "puppeteer-core";
 import { browsers, openPage, reach, views } from "./quiz-page.mjs";
 
 const folder = process.argv[2];
-const viewport = { width: 800, height: 600, deviceScaleFactor: 1 };
+const desktop = { width: 800, height: 600, deviceScaleFactor: 1 };
+const phone = { width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
 
-
-async function render(browserName, chosen, suffix) {
+async function render(browserName, chosen, prefix, suffix, viewport) {
   const browser = await puppeteer.launch(browsers[browserName]);
   try {
     for (const view of chosen) {
       const { page, errors } = await openPage(browser, { viewport });
       const window = await reach(page, view);
       await page.evaluate(() => document.fonts.ready);
-      const file = path.join(folder, `${view.name}${suffix}.png`);
-      await window.screenshot({ path: file });
+      const file = path.join(folder, `${prefix}${view.name}${suffix}.png`);
+      if (viewport === phone) {
+        await page.mouse.move(0, 0);
+        await page.screenshot({ path: file });
+      } else {
+        await window.screenshot({ path: file });
+      }
       if (errors.length)
         throw new Error(`${view.name}: ${errors.join("; ")}`);
       console.log(file);
@@ -30,5 +36,7 @@ async function render(browserName, chosen, suffix) {
   }
 }
 
-await render("Chromium", views, "");
-await render("Firefox ESR", views.slice(0, 1), "-firefox");
+await render("Chromium", views, "", "", desktop);
+await render("Firefox ESR", views.slice(0, 1), "", "-firefox", desktop);
+await render("Chromium", views.filter((view) =>
+  ["question-1", "reminder", "result-27", "about"].includes(view.name)), "phone-", "", phone);
