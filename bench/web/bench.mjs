@@ -81,39 +81,48 @@ const unthrottled = await startUps(["--disable-frame-rate-limit", "--disable-gpu
 
 const browser = await puppeteer.launch(browsers.Chromium);
 const tab = await browser.newPage();
-await tab.setViewport({ width: 1000, height: 700 });
 await tab.evaluateOnNewDocument(firstWindowPainted);
 
-// Each step of a walk through the quiz, an answer chosen before "Дальше" is pressed.
-const steps = [];
-for (let walk = 0; walk < runs; ++walk) {
-  await tab.goto(page, { waitUntil: "load" });
-  await tab.evaluate(() => window.painted);
-  // Each press once the page is idle and has made its windows, as a person's comes after
-  // reading the question.
-  await tab.waitForFunction(() => document.querySelectorAll("section[data-form]").length === 11,
-                            { polling: 20 });
-  steps.push(...await tab.evaluate(async () => {
-    const times = [];
-    for (let question = 0; question < 9; ++question) {
-      const front = [...document.querySelectorAll("section[data-form]:not([hidden])")]
-        .sort((a, b) => Number(b.style.zIndex) - Number(a.style.zIndex))[0];
-      front.querySelector(".smekhoskop-answer input").click();
-      const next = [...front.querySelectorAll("button")]
-        .find((button) => button.getAttribute("aria-label") === "Дальше");
-      await new Promise((idle) => setTimeout(idle, 20));
-      // The program's work and the browser's layout of the next window, to the moment it
-      // can be drawn; the drawing itself waits for the display's next frame, which the page
-      // does not decide, so the frame after is timed apart.
-      const start = performance.now();
-      next.click();
-      document.getElementById(`smekhoskop-Form${question === 8 ? 11 : [3, 4, 5, 6, 7, 8, 9, 10][question]}`)
-        .getBoundingClientRect();
-      times.push(performance.now() - start);
-      await new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn)));
-    }
-    return times;
-  }));
+// Each step of a walk through the quiz, an answer chosen before "Дальше" is pressed: on a
+// desktop, and on a phone held upright, where each window is laid out in a column as it is
+// shown.
+const layouts = [
+  { name: "as drawn, 1000 × 700", viewport: { width: 1000, height: 700 } },
+  { name: "in a column, 390 × 844", viewport: { width: 390, height: 844, deviceScaleFactor: 3,
+                                                 isMobile: true, hasTouch: true } },
+];
+for (const layout of layouts) {
+  await tab.setViewport(layout.viewport);
+  layout.steps = [];
+  for (let walk = 0; walk < runs; ++walk) {
+    await tab.goto(page, { waitUntil: "load" });
+    await tab.waitForSelector("#smekhoskop-Form1:not([hidden])");
+    // Each press once the page is idle and has made its windows, as a person's comes after
+    // reading the question.
+    await tab.waitForFunction(() => document.querySelectorAll("section[data-form]").length === 11,
+                              { polling: 20 });
+    layout.steps.push(...await tab.evaluate(async () => {
+      const times = [];
+      for (let question = 0; question < 9; ++question) {
+        const front = [...document.querySelectorAll("section[data-form]:not([hidden])")]
+          .sort((a, b) => Number(b.style.zIndex) - Number(a.style.zIndex))[0];
+        front.querySelector(".smekhoskop-answer input").click();
+        const next = [...front.querySelectorAll("button")]
+          .find((button) => button.getAttribute("aria-label") === "Дальше");
+        await new Promise((idle) => setTimeout(idle, 20));
+        // The program's work and the browser's layout of the next window, to the moment it
+        // can be drawn; the drawing itself waits for the display's next frame, which the page
+        // does not decide, so the frame after is timed apart.
+        const start = performance.now();
+        next.click();
+        document.getElementById(`smekhoskop-Form${question === 8 ? 11 : [3, 4, 5, 6, 7, 8, 9, 10][question]}`)
+          .getBoundingClientRect();
+        times.push(performance.now() - start);
+        await new Promise((drawn) => requestAnimationFrame(() => requestAnimationFrame(drawn)));
+      }
+      return times;
+    }));
+  }
 }
 await browser.close();
 
@@ -133,5 +142,6 @@ console.log(`start-up, navigation to the first window painted, ${runs} runs each
 reportStartUps(startUp);
 console.log(`with frames drawn as soon as there is something to draw:`);
 reportStartUps(unthrottled);
-console.log(`one step, "Дальше" to the next window laid out, ready to be drawn, ${steps.length} steps: ${median(steps).toFixed(2)} ms (quartiles ${quartiles(steps).map((v) => v.toFixed(2)).join("–")}); target < 2 ms`);
+for (const { name, steps } of layouts)
+  console.log(`one step ${name}, "Дальше" to the next window laid out, ready to be drawn, ${steps.length} steps: ${median(steps).toFixed(2)} ms (quartiles ${quartiles(steps).map((v) => v.toFixed(2)).join("–")}); target < 2 ms`);
 console.log(`size: ${bytes.length} bytes, ${gzipSync(bytes, { level: 9 }).length} gzip-compressed; target ≤ 250 KB`);
