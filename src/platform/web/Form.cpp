@@ -186,8 +186,12 @@ TSize ShowInColumn(const TForm& Form, const TRect& Area) {
     }
     const int ClientHeight =
         std::min(Native.ColumnHeight, Area.Height - ColumnCaptionBarHeight - 2 * Border);
-    SetStyle(Native.Client, "width", Pixels(ClientWidth));
-    SetStyle(Native.Client, "height", Pixels(ClientHeight));
+    // A window shown again at the size it had is left as it stands.
+    if (Native.ColumnClient != TSize{ClientWidth, ClientHeight}) {
+        Native.ColumnClient = {ClientWidth, ClientHeight};
+        SetStyle(Native.Client, "width", Pixels(ClientWidth));
+        SetStyle(Native.Client, "height", Pixels(ClientHeight));
+    }
     return {Width, ClientHeight + ColumnCaptionBarHeight + 2 * Border};
 }
 
@@ -208,6 +212,7 @@ TSize ShowAsDefined(const TForm& Form) {
         Native.Frame["classList"].call<void>("remove", std::string("smekhoskop-column"));
         SetStyle(Native.Client, "width", Pixels(Native.Client96.Width));
         SetStyle(Native.Client, "height", Pixels(Native.Client96.Height));
+        Native.ColumnClient = {};
         Native.InColumn = false;
     }
     return {Native.Client96.Width + 2 * Border,

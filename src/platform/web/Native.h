@@ -58,6 +58,7 @@ struct TForm::TNative {
     bool InColumn = false;
     std::string ColumnFor;
     int ColumnHeight = 0;
+    TSize ColumnClient{}; // the client area's size in the column, as last given to the page
 };
 
 struct TApplication::TNative {
