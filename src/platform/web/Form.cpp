@@ -96,14 +96,13 @@ EM_JS(void, PlaceElement, (emscripten::EM_VAL Handle, int Left, int Top, int Wid
 });
 // clang-format on
 
-// Every control of the window at Boxes, its text at its character height, its picture scaled
-// with its box.
-void ArrangeControls(const TForm& Form, const std::vector<TRect>& Boxes,
-                     const std::vector<int>& CharacterHeights) {
+// Every control of the window at its box, its text at its character height, its picture
+// scaled with its box.
+void ArrangeControls(const TForm& Form, const std::vector<TColumnControl>& Arranged) {
     const auto& Controls = Form.Controls();
     for (std::size_t Index = 0; Index < Controls.size(); ++Index) {
         const TControl::TNative& Native = Controls[Index]->Native();
-        const TRect& Box = Boxes[Index];
+        const TRect& Box = Arranged[Index].Box;
         TRect Picture{};
         if (Native.HasPicture && Native.Box.Width > 0) {
             const double Scale = double(Box.Width) / Native.Box.Width;
@@ -112,7 +111,7 @@ void ArrangeControls(const TForm& Form, const std::vector<TRect>& Boxes,
                        Scaled(Native.PictureAt.Width), Scaled(Native.PictureAt.Height)};
         }
         PlaceElement(Native.Element.as_handle(), Box.Left, Box.Top, Box.Width, Box.Height,
-                     CharacterHeights[Index], Picture.Left, Picture.Top, Picture.Width,
+                     Arranged[Index].CharacterHeight, Picture.Left, Picture.Top, Picture.Width,
                      Picture.Height);
     }
 }
@@ -173,13 +172,7 @@ TSize ShowInColumn(const TForm& Form, const TRect& Area) {
         const int ScrollBar =
             Native.Client["offsetWidth"].as<int>() - Native.Client["clientWidth"].as<int>();
         const TColumn Column = MeasuredColumn(Form, ClientWidth - ScrollBar);
-        std::vector<TRect> Boxes;
-        std::vector<int> CharacterHeights;
-        for (const TColumnControl& Control : Column.Controls) {
-            Boxes.push_back(Control.Box);
-            CharacterHeights.push_back(Control.CharacterHeight);
-        }
-        ArrangeControls(Form, Boxes, CharacterHeights);
+        ArrangeControls(Form, Column.Controls);
         Native.InColumn = true;
         Native.ColumnFor = For;
         Native.ColumnHeight = Column.Height;
@@ -199,16 +192,14 @@ TSize ShowInColumn(const TForm& Form, const TRect& Area) {
 TSize ShowAsDefined(const TForm& Form) {
     TForm::TNative& Native = Form.Native();
     if (Native.InColumn) {
-        std::vector<TRect> Boxes;
-        std::vector<int> CharacterHeights;
+        std::vector<TColumnControl> AsDefined;
         for (const auto& Control : Form.Controls()) {
-            Boxes.push_back(Control->Native().Box);
-            CharacterHeights.push_back(Control->Kind() == TControlKind::Panel ||
-                                               Control->Kind() == TControlKind::Image
-                                           ? 0
-                                           : *Control->Definition().Font.Height);
+            const bool Text =
+                Control->Kind() != TControlKind::Panel && Control->Kind() != TControlKind::Image;
+            AsDefined.push_back(
+                {Control->Native().Box, Text ? *Control->Definition().Font.Height : 0});
         }
-        ArrangeControls(Form, Boxes, CharacterHeights);
+        ArrangeControls(Form, AsDefined);
         Native.Frame["classList"].call<void>("remove", std::string("smekhoskop-column"));
         SetStyle(Native.Client, "width", Pixels(Native.Client96.Width));
         SetStyle(Native.Client, "height", Pixels(Native.Client96.Height));
