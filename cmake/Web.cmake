@@ -4,9 +4,11 @@
 # Chromium (tests/web/).
 
 # Emscripten's C++ has exceptions off unless asked for at compiling and at linking: a throw
-# would abort the program.
-add_compile_options(-fexceptions)
-add_link_options(-fexceptions)
+# would abort the program. WebAssembly's own exceptions (Chromium 95, Firefox 100, Safari 15.2,
+# each older than the inflating of the program the page needs) make the page 3.6 KB smaller,
+# compressed, than exceptions made with JavaScript.
+add_compile_options(-fwasm-exceptions)
+add_link_options(-fwasm-exceptions)
 # The program's code made for speed, which the page's start-up waits on (-Oz would save 5 KB of
 # the compressed page and cost a twentieth of its start-up); libjpeg's for size (below).
 string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
