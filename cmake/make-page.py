@@ -43,10 +43,11 @@ FACES = [
 ]
 
 
-# The kinds of the files a page carries, by their endings.
 # The program lays a window out in a column on a viewport narrower than this (UprightWidth in
 # src/platform/Column.cpp).
 UPRIGHT_WIDTH = 600
+
+# The kinds of the files a page carries, by their endings.
 KINDS = {".jpg": "image/jpeg", ".ico": "image/x-icon", ".png": "image/png"}
 
 # What the window drawn in advance loses of the program's: the names its elements answer to,

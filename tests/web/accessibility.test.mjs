@@ -10,7 +10,6 @@ import { createRequire } from "node:module";
 import { test } from "node:test";
 import {
   answerAndGoOn, browsers, button, everyView, front, frontLeaves, frontWindow, launch, openPage,
-  startAfresh,
 } from "./quiz-page.mjs";
 
 // The windows in the order a visitor meets them on the way through the quiz and to the about
@@ -178,7 +177,7 @@ for (const name of Object.keys(browsers)) {
     for (const layout of layouts) {
       const { page, errors } = await openPage(browser, { viewport: layout.viewport });
       const broken = new Set();
-      await everyView(page, () => startAfresh(page), async (view) => {
+      await everyView(page, async (view) => {
         if (!(await page.evaluate(() => typeof window.axe === "object")))
           await page.evaluate(axe);
         // The pointer rests where it last pressed, which a button under it shows.

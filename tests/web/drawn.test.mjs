@@ -275,7 +275,7 @@ async function everyWindow(browser, name, layout) {
   assert.deepEqual(views.map((view) => view.name), definitions.views, "the table of windows");
   const { page, errors } = await openPage(browser, { viewport: layout.viewport });
   const faults = [];
-  await everyView(page, () => startAfresh(page), async (view, seen) => {
+  await everyView(page, async (view, seen) => {
     const form = await seen.evaluate((element) => element.id.replace("smekhoskop-", ""));
     faults.push(...await drawingFaults(page, view.name, name, seen,
                                        form ? windowTexts(form, layout.least) : reminderTexts));

@@ -170,15 +170,15 @@ function leadsTo(from, view) {
 }
 
 // Every window of the table on one page, each reached where the last one leads to it, else
-// from a fresh start by Afresh; Look is given each view and what is then in front. The reminder
-// holds its question until answered: no other window is reached from it.
-export async function everyView(page, afresh, look) {
+// from a fresh start; Look is given each view and what is then in front. The reminder holds its
+// question until answered: no other window is reached from it.
+export async function everyView(page, look) {
   const left = [...views];
   let from = [];
   while (left.length) {
     let next = from ? left.findIndex((view) => leadsTo(from, view)) : -1;
     if (next < 0) {
-      await afresh();
+      await startAfresh(page);
       from = [];
       next = 0;
     }

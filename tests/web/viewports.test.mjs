@@ -133,7 +133,7 @@ for (const name of Object.keys(browsers)) {
     const browser = await launch(name, t);
     const { page, errors } = await openPage(browser, { viewport: phone });
     const faults = [];
-    await everyView(page, () => startAfresh(page), async (view) => {
+    await everyView(page, async (view) => {
       for (const [width, height] of phones) {
         await turn(page, { ...phone, width, height });
         const firstScreen = width === 390 && view.name.startsWith("question-");

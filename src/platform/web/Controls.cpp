@@ -8,6 +8,16 @@
 namespace Platform {
 namespace {
 
+// The declarations of a text's font, at the character height its definition gives or another.
+std::string FontStyle(const TFontDef& Font, std::optional<int> CharacterHeight) {
+    // The page carries its own faces under the names the windows give.
+    return "font-family:\"" + *Font.Name +
+           "\",sans-serif;font-size:" + Pixels(CharacterHeight.value_or(*Font.Height)) +
+           ";font-weight:" + (*Font.Bold ? "bold" : "normal") +
+           ";text-decoration:" + (*Font.Underline ? "underline" : "none") +
+           ";color:" + ColourOf(*Font.Color) + ";";
+}
+
 // A text as the definition lays it out: wrapped or on one line, spaces kept, left or centred.
 std::string TextLayout(const TControlDef& Definition) {
     return std::string("white-space:") + (*Definition.WordWrap ? "pre-wrap" : "pre") +
@@ -33,16 +43,6 @@ std::string PictureMarkup(TControl::TNative& Native, const TControlDef& Definiti
 }
 
 } // namespace
-
-// The declarations of a text's font, at the character height its definition gives or another.
-std::string FontStyle(const TFontDef& Font, std::optional<int> CharacterHeight) {
-    // The page carries its own faces under the names the windows give.
-    return "font-family:\"" + *Font.Name +
-           "\",sans-serif;font-size:" + Pixels(CharacterHeight.value_or(*Font.Height)) +
-           ";font-weight:" + (*Font.Bold ? "bold" : "normal") +
-           ";text-decoration:" + (*Font.Underline ? "underline" : "none") +
-           ";color:" + ColourOf(*Font.Color) + ";";
-}
 
 // The texts are put at their widths in elements that no one sees and measured in one layout of
 // the page.

@@ -135,7 +135,7 @@ TColumn MeasuredColumn(const TForm& Form, int Width) {
     for (;;) {
         std::vector<TTextToMeasure> Asked;
         TColumn Column =
-            LayOutInColumn(Form.Native().ColumnParts, Boxes, Visible, Width,
+            LayOutInColumn(Form.Native().Column, Boxes, Visible, Width,
                            [&](const TControlDef& Control, int CharacterHeight, int TextWidth) {
                                const TTextToMeasure Text{&Control, CharacterHeight, TextWidth};
                                for (const auto& [Measured, Size] : Known)
@@ -214,7 +214,7 @@ TSize ShowAsDefined(const TForm& Form) {
 
 void TForm::LoadNative(const TFormDef& Form) {
     TNative& Native = *FNative;
-    Native.ColumnParts.Parts = *Form.Column;
+    Native.Column.Parts = *Form.Column;
     Native.Caption = *Form.Caption;
     Native.Client96 = {0, 0, *Form.ClientWidth, *Form.ClientHeight};
     Native.Color = *Form.Color;
@@ -222,9 +222,8 @@ void TForm::LoadNative(const TFormDef& Form) {
     for (const TControlDef& Control : Form.Controls) {
         TControl* Parent = Control.Parent->empty() ? nullptr : FindControl(*Control.Parent);
         FControls.push_back(MakeControl(Control, *this, Parent, NewNative(Control)));
-        Native.ColumnParts.Controls.push_back(&FControls.back()->Definition());
+        Native.Column.Controls.push_back(&FControls.back()->Definition());
     }
-    Native.ColumnOrder = ColumnOrder(Native.ColumnParts);
 }
 
 // Each window is a dialog of the page named by its caption: a caption bar with its close box
@@ -235,6 +234,7 @@ val& NativeFrame(const TForm& Form) {
     if (!Native.Frame.isUndefined())
         return Native.Frame;
     FitTexts(Form);
+    Native.ColumnOrder = ColumnOrder(Native.Column);
     const std::string Id = "smekhoskop-" + Form.Name();
     std::vector<const TControl*> Order;
     const std::string Controls = ControlsMarkup(Form, nullptr, Id, Order);

@@ -52,7 +52,7 @@ struct TForm::TNative {
     bool Visible = false;
     bool Moved = false;                   // dragged by its caption, and no longer kept centred
     std::string Placement;                // the style that places it, as last given to the page
-    TColumnWindow ColumnParts;            // what its column is made of
+    TColumnWindow Column;                 // what its column is made of
     std::vector<std::size_t> ColumnOrder; // its controls in the order of its elements
     // Laid out in a column: for which width and which controls shown, and how high.
     bool InColumn = false;
@@ -90,8 +90,6 @@ std::string PlacedAt(const TRect& Box);
 // address, after one warning, when it cannot be shown.
 const TPagePicture& PagePicture(std::string_view Name);
 
-// The declarations of a text's font, at the character height its definition gives or another.
-std::string FontStyle(const TFontDef& Font, std::optional<int> CharacterHeight);
 // A control's text at a character height, its definition's where none is given, wrapped within
 // Width, or on one line where Width is negative.
 struct TTextToMeasure {
