@@ -5,29 +5,40 @@
 set(SMEKHOSKOP_JPEG_SOURCES /usr/local/src/smekhoskop CACHE PATH
     "Where scripts/install-deps unpacked the libjpeg-turbo source package")
 
-# smekhoskop_libjpeg_turbo(TargetName OPTION...): builds and installs it once into the build
-# folder, configured with the build's own toolchain file and the options given.
+# smekhoskop_libjpeg_turbo(TargetName OPTION...): configures it with the build's own toolchain
+# file and the options given, and builds its static library alone, once for those options. Its
+# programs and tests are not built, so options that only the library must compile with (the
+# page's NO_GETENV) are allowed.
 function(smekhoskop_libjpeg_turbo TargetName)
-    set(JpegPrefix ${CMAKE_BINARY_DIR}/libjpeg-turbo)
-    if(NOT EXISTS ${JpegPrefix}/lib/cmake/libjpeg-turbo)
-        file(GLOB JpegSource LIST_DIRECTORIES true ${SMEKHOSKOP_JPEG_SOURCES}/libjpeg-turbo-*/)
-        if(NOT JpegSource)
-            message(FATAL_ERROR "No libjpeg-turbo sources in ${SMEKHOSKOP_JPEG_SOURCES}: "
-                                "run scripts/install-deps --windows or --web")
-        endif()
-        list(GET JpegSource 0 JpegSource)
-        message(STATUS "Building libjpeg-turbo for ${TargetName} from ${JpegSource}")
-        execute_process(
-            COMMAND ${CMAKE_COMMAND} -S ${JpegSource} -B ${CMAKE_BINARY_DIR}/libjpeg-turbo-build
-                    -G ${CMAKE_GENERATOR} -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
-                    -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=${JpegPrefix}
-                    -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF ${ARGN}
-            OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
-        execute_process(
-            COMMAND ${CMAKE_COMMAND} --build ${CMAKE_BINARY_DIR}/libjpeg-turbo-build
-                    --target install --parallel
-            OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+    file(GLOB JpegSource LIST_DIRECTORIES true ${SMEKHOSKOP_JPEG_SOURCES}/libjpeg-turbo-*/)
+    if(NOT JpegSource)
+        message(FATAL_ERROR "No libjpeg-turbo sources in ${SMEKHOSKOP_JPEG_SOURCES}: "
+                            "run scripts/install-deps --windows or --web")
     endif()
-    set(libjpeg-turbo_DIR ${JpegPrefix}/lib/cmake/libjpeg-turbo)
-    find_package(libjpeg-turbo CONFIG REQUIRED)
+    list(GET JpegSource 0 JpegSource)
+    set(JpegBuild ${CMAKE_BINARY_DIR}/libjpeg-turbo-build)
+    # Nothing is installed, but for mingw the default prefix is a Windows path that its
+    # configuring refuses.
+    set(Options -G ${CMAKE_GENERATOR} -DCMAKE_TOOLCHAIN_FILE=${CMAKE_TOOLCHAIN_FILE}
+                -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX=${JpegBuild}/unused
+                -DENABLE_SHARED=OFF -DWITH_TURBOJPEG=OFF ${ARGN})
+    set(Built "${JpegSource} ${Options}")
+    if(EXISTS ${JpegBuild}/built-with.txt)
+        file(READ ${JpegBuild}/built-with.txt BuiltBefore)
+    endif()
+    if(NOT Built STREQUAL BuiltBefore)
+        message(STATUS "Building libjpeg-turbo for ${TargetName} from ${JpegSource}")
+        file(REMOVE_RECURSE ${JpegBuild})
+        execute_process(COMMAND ${CMAKE_COMMAND} -S ${JpegSource} -B ${JpegBuild} ${Options}
+                        OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+        execute_process(COMMAND ${CMAKE_COMMAND} --build ${JpegBuild} --target jpeg-static
+                                --parallel
+                        OUTPUT_QUIET COMMAND_ERROR_IS_FATAL ANY)
+        file(WRITE ${JpegBuild}/built-with.txt "${Built}")
+    endif()
+    add_library(libjpeg-turbo::jpeg-static STATIC IMPORTED GLOBAL)
+    # jconfig.h is made by the configuring, the other headers are the source's.
+    set_target_properties(libjpeg-turbo::jpeg-static PROPERTIES
+        IMPORTED_LOCATION ${JpegBuild}/${CMAKE_STATIC_LIBRARY_PREFIX}jpeg${CMAKE_STATIC_LIBRARY_SUFFIX}
+        INTERFACE_INCLUDE_DIRECTORIES "${JpegBuild};${JpegSource}")
 endfunction()

@@ -32,9 +32,12 @@ endif()
 # CheckTypeSize): node would take the .wasm beside each for an address to fetch and fail.
 include(cmake/LibjpegTurbo.cmake)
 set(ENV{NODE_OPTIONS} --no-experimental-fetch)
-smekhoskop_libjpeg_turbo(WebAssembly -DWITH_SIMD=OFF
+# A page has no environment for libjpeg to read its memory limit from (NO_GETENV, which takes
+# scanf with it, and NO_PUTENV, which has to come with it), and the program's pictures are
+# Huffman-coded: 11 KB less of the compressed page.
+smekhoskop_libjpeg_turbo(WebAssembly -DWITH_SIMD=OFF -DWITH_ARITH_DEC=OFF -DWITH_ARITH_ENC=OFF
     -DCMAKE_CROSSCOMPILING_EMULATOR=${SMEKHOSKOP_NODE}
-    "-DCMAKE_C_FLAGS_RELEASE=-Oz -DNDEBUG")
+    "-DCMAKE_C_FLAGS_RELEASE=-Oz -DNDEBUG -DNO_GETENV -DNO_PUTENV")
 
 # The platform layer on the page's elements, once src/platform/web/ has its sources: until then
 # the build makes the tests of what the browser build shares with the others, and the page.
