@@ -207,6 +207,19 @@ TRect ViewportArea() {
     return {0, 0, Window["innerWidth"].as<int>(), Window["innerHeight"].as<int>()};
 }
 
+// None where scroll bars lie over what they scroll, as on phones. Measured on an empty element
+// that keeps room for one as a window's client area does in a column, which costs the page a
+// layout of nothing else; a zoom changes it, and the page hears of a zoom as a resize.
+int ScrollBarWidth(const val& Root) {
+    val Probe = NewElement("div", "", Root);
+    Probe.call<void>("setAttribute", std::string("style"),
+                     std::string("position:absolute;visibility:hidden;width:100px;height:1px;"
+                                 "overflow-y:auto;scrollbar-gutter:stable"));
+    const int Width = Probe["offsetWidth"].as<int>() - Probe["clientWidth"].as<int>();
+    Probe.call<void>("remove");
+    return Width;
+}
+
 void ShowIcon(TApplication::TNative& Native) {
     if (Native.Icon.empty())
         return;
@@ -254,6 +267,7 @@ bool PageEvent(const std::string& Type, int FormIndex, int ControlIndex, const s
     }
     if (Type == "resize") {
         Native.Viewport = ViewportArea();
+        Native.ScrollBar = ScrollBarWidth(Native.Root);
         for (TForm* Form : Application->Forms())
             if (Form->Visible())
                 PlaceWindow(*Form);
@@ -381,6 +395,7 @@ void TApplication::Initialize() {
     FNative->Viewport = ViewportArea();
     FNative->Root = NewElement("div", "smekhoskop", Page["body"]);
     FNative->Root.set("id", std::string("smekhoskop"));
+    FNative->ScrollBar = ScrollBarWidth(FNative->Root);
     ListenToThePage();
 }
 

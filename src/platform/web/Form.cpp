@@ -118,7 +118,9 @@ void ArrangeControls(const TForm& Form, const std::vector<TColumnControl>& Arran
 
 // The window's column Width pixels wide, its texts measured by the page: what the column asks
 // to measure is measured at once, and the column laid out again with the answers, until it
-// asks for nothing new.
+// asks for nothing new. A text not yet measured on one line is taken to be too wide for the
+// column, so that the same round asks for it wrapped too: one layout of the page measures a
+// window.
 TColumn MeasuredColumn(const TForm& Form, int Width) {
     std::vector<TRect> Boxes;
     std::vector<bool> Visible;
@@ -145,7 +147,7 @@ TColumn MeasuredColumn(const TForm& Form, int Width) {
                                        return Same(Other, Text);
                                    }))
                                    Asked.push_back(Text);
-                               return TSize{};
+                               return TSize{TextWidth < 0 ? Width + 1 : 0, 0};
                            });
         if (Asked.empty())
             return Column;
@@ -169,9 +171,8 @@ TSize ShowInColumn(const TForm& Form, const TRect& Area) {
         SetStyle(Native.Client, "width", Pixels(ClientWidth));
         // A browser whose scroll bars take room keeps it for the client area's, which scrolls
         // where the column is higher than the viewport: the column is laid out beside it.
-        const int ScrollBar =
-            Native.Client["offsetWidth"].as<int>() - Native.Client["clientWidth"].as<int>();
-        const TColumn Column = MeasuredColumn(Form, ClientWidth - ScrollBar);
+        const TColumn Column =
+            MeasuredColumn(Form, ClientWidth - Application->Native().ScrollBar);
         ArrangeControls(Form, Column.Controls);
         Native.InColumn = true;
         Native.ColumnFor = For;

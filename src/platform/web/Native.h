@@ -68,6 +68,7 @@ struct TApplication::TNative {
     std::deque<std::function<void()>> Queued;
     std::map<std::string, TPagePicture, std::less<>> Pictures; // by name
     TRect Viewport{}; // where the windows are centred, from the page's last resize
+    int ScrollBar = 0; // the width a scrolling client area's scroll bar takes, likewise
     std::string Icon; // the program's icon, given to the page once it is idle
     TForm* Active = nullptr;
     int Front = 0;          // the highest place in the stacking order given so far
