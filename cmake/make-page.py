@@ -11,8 +11,9 @@ the page shows them as they are, and the program reads them from there.
 A page can show its first window before its program runs: the page is made once without it and
 opened in headless Chromium, and the window the program shows there (--first-window) is put
 into the page as it was drawn, without its names and its place, inert, in place of
-@FIRST_WINDOW@, with its style sheet in place of @FIRST_WINDOW_STYLE@. The program, once
-running, shows its own window in its place.
+@FIRST_WINDOW@, with its style sheet in place of @FIRST_WINDOW_STYLE@: as its definition draws
+it, and in a column at the widths of the phones most used. The program, once running, shows
+its own window in its place.
 
 The fonts are the Liberation 2 faces that stand in for the ones the windows name, subset to the
 characters of the program's texts (every character of the files given with --texts, and
@@ -44,8 +45,20 @@ FACES = [
 
 
 # The program lays a window out in a column on a viewport narrower than this (UprightWidth in
-# src/platform/Column.cpp).
+# src/platform/Column.cpp), and no wider than this where it does not fit (PhoneWidth there).
 UPRIGHT_WIDTH = 600
+
+# The widths, in CSS pixels, of the phones most used, held upright: the page carries its first
+# window drawn in a column at each. At any other width below UPRIGHT_WIDTH the page waits for
+# its program to lay the column out.
+PHONE_WIDTHS = [360, 375, 390, 393, 412, 414, 428, 430]
+
+# Taller than any column of a first window: the column is drawn whole, and the page lets its
+# client area scroll where the viewport is lower.
+DRAWN_HEIGHT = 2000
+
+# In a column the caption bar is as high as its close box (ColumnTapHeight); else 20 pixels.
+CAPTION_HEIGHT = {False: 20, True: 44}
 
 # The kinds of the files a page carries, by their endings.
 KINDS = {".jpg": "image/jpeg", ".ico": "image/x-icon", ".png": "image/png"}
@@ -59,44 +72,123 @@ def data_url(kind, data):
     return f"data:{kind};base64,{base64.b64encode(data).decode('ascii')}"
 
 
-def drawn_first_window(chromium, page, window, files):
-    """The window the page shows first, as headless Chromium draws it, and the page's style
-    sheet of its windows: markup for the page's body and its head."""
-    with tempfile.TemporaryDirectory() as profile:
-        # Virtual time runs the page's timers at once; the host rules keep it off the network.
+def dumped(chromium, window, pages):
+    """The documents of the pages given, each with the size of its viewport, as headless
+    Chromium has them once their program has shown its first window.
+
+    Headless Chromium makes no window narrower than 500 pixels: each page is opened in a frame
+    of its size, and each frame's document is copied into the one dumped once the window is
+    shown in every frame."""
+    frames = "".join(f'<iframe src="{page.resolve().as_uri()}" width="{width}" height="{height}" '
+                     f'style="position: absolute; left: 0; top: 0; border: 0"></iframe>'
+                     for page, width, height in pages)
+    copy = (f'<!doctype html><body style="margin: 0">{frames}<script>'
+            f'const frames = [...document.querySelectorAll("iframe")];'
+            f'const copy = setInterval(() => {{'
+            f'  const shown = frames.map((frame) =>'
+            f'    frame.contentDocument?.getElementById("{window}"));'
+            f'  if (shown.some((found) => !found || found.hidden)) return;'
+            f'  clearInterval(copy);'
+            f'  for (const frame of frames) {{'
+            f'    const copied = document.createElement("template");'
+            f'    copied.innerHTML = frame.contentDocument.documentElement.outerHTML;'
+            f'    document.body.append(copied);'
+            f'  }}'
+            f'  frames.forEach((frame) => frame.remove());'
+            f'}}, 50);</script>')
+    with tempfile.TemporaryDirectory() as work:
+        wrapper = pathlib.Path(work) / "frames.html"
+        wrapper.write_text(copy, encoding="utf-8")
+        # Virtual time runs the pages' timers at once; the host rules keep them off the network.
         dump = subprocess.run(
-            [chromium, "--headless", "--no-sandbox", "--disable-gpu", f"--user-data-dir={profile}",
-             "--host-resolver-rules=MAP * ~NOTFOUND", "--window-size=1280,800",
-             "--virtual-time-budget=10000", "--dump-dom", page.resolve().as_uri()],
-            check=True, capture_output=True, text=True, timeout=120).stdout
+            [chromium, "--headless", "--no-sandbox", "--disable-gpu",
+             f"--user-data-dir={work}/profile", "--host-resolver-rules=MAP * ~NOTFOUND",
+             "--allow-file-access-from-files",
+             f"--window-size={max(w for _, w, _ in pages)},{max(h for _, _, h in pages)}",
+             "--virtual-time-budget=20000", "--dump-dom", wrapper.as_uri()],
+            check=True, capture_output=True, text=True, timeout=180).stdout
+    copies = re.findall(r"<template>(.*?)</template>", dump, re.DOTALL)
+    if len(copies) != len(pages):
+        raise SystemExit(f"make-page: the page did not show {window} in {chromium}")
+    return copies
+
+
+def drawn_window(dump, window, files, chromium):
+    """The window as the program drew it in the dump, without its names and its place, inert;
+    whether it stands in a column, and the size of its frame."""
     found = re.search(rf'<section [^>]*id="{window}"[^>]*>.*?</section>', dump, re.DOTALL)
-    style = re.search(r'<style id="smekhoskop-style">.*?</style>', dump, re.DOTALL)
-    if not found or not style or ' hidden=""' in found.group(0).split(">", 1)[0]:
+    if not found or ' hidden=""' in found.group(0).split(">", 1)[0]:
         raise SystemExit(f"make-page: the page did not show {window} in {chromium}")
     markup = found.group(0)
+    column = "smekhoskop-column" in markup.split(">", 1)[0]
     # The size of the window: its client area, within its border and under its caption bar.
-    client = re.search(r'smekhoskop-client" style="width:(\d+)px;height:(\d+)px', markup)
-    width, height = int(client.group(1)) + 2, int(client.group(2)) + 22
+    client = re.search(r'smekhoskop-client" style="width: ?(\d+)px; ?height: ?(\d+)px', markup)
+    width, height = int(client.group(1)) + 2, int(client.group(2)) + CAPTION_HEIGHT[column] + 2
     markup = NAMES.sub("", markup)
     # Its pictures come from the page's files, which are in the page once.
     for name, address in files.items():
         markup = markup.replace(f' src="{address}"', f' data-file="{name}"')
-    # Placed by the page until the program places it: centred, and hidden where it does not
-    # fit or on a phone held upright, narrower than UPRIGHT_WIDTH, where the program shows it in
-    # a column.
-    shown_from = max(width, UPRIGHT_WIDTH)
     markup = re.sub(r'^<section ([^>]*)style="[^"]*"', r'<section inert \1style="z-index: 1"',
                     markup)
-    placed = (f".smekhoskop-drawn > section {{ left: calc((100% - {width}px) / 2); "
-              f"top: calc((100% - {height}px) / 2); "
-              f"left: round(down, (100% - {width}px) / 2, 1px); "
-              f"top: round(down, (100% - {height}px) / 2, 1px) }}\n"
-              f"@media (max-width: {shown_from - 0.02}px), (max-height: {height - 0.02}px) "
-              f"{{ .smekhoskop-drawn {{ visibility: hidden }} }}\n"
-              f"@media (min-width: {shown_from}px) and (min-height: {height}px) "
-              f"{{ #loading {{ display: none }} }}")
-    return (f'<div class="smekhoskop smekhoskop-drawn" aria-hidden="true">{markup}</div>',
-            f"{style.group(0)}\n<style>\n{placed}\n</style>")
+    return markup, column, width, height
+
+
+def centred(layout, width, height):
+    """The rule that centres a window Width pixels wide and Height high (a length) in the
+    viewport, its left and top edges on whole pixels as the program puts them, and never above
+    or left of the viewport."""
+    return (f'[data-drawn="{layout}"] > section {{ '
+            f"left: max(0px, calc((100% - {width}px) / 2)); "
+            f"top: max(0px, calc((100% - {height}) / 2)); "
+            f"left: max(0px, round(down, (100% - {width}px) / 2, 1px)); "
+            f"top: max(0px, round(down, (100% - {height}) / 2, 1px)) }}")
+
+
+def drawn_first_windows(chromium, page, window, files):
+    """The window the page shows first, as headless Chromium draws it: as its definition draws
+    it, and in a column at each of PHONE_WIDTHS and at UPRIGHT_WIDTH, for a phone on its side.
+    Markup for the page's body and its head: each is shown where the program would show it so,
+    and the page's style sheet of its windows comes with them."""
+    # A phone's scroll bars lie over what they scroll and take no room; headless Chromium's take
+    # room unless a page says otherwise.
+    phone = page.with_name(f"{page.stem}-phone.html")
+    phone.write_text(page.read_text(encoding="utf-8").replace(
+        "</head>", "<style>* { scrollbar-width: none }</style>\n</head>", 1), encoding="utf-8")
+    dumps = dumped(chromium, window, [(page, 1280, 800)] +
+                   [(phone, width, DRAWN_HEIGHT) for width in PHONE_WIDTHS + [UPRIGHT_WIDTH]])
+    style = re.search(r'<style id="smekhoskop-style">.*?</style>', dumps[0], re.DOTALL)
+    if not style:
+        raise SystemExit(f"make-page: the page has no style sheet in {chromium}")
+    markup, column, width, height = drawn_window(dumps[0], window, files, chromium)
+    assert not column, "the window does not fit 1280 × 800"
+    # As its definition draws it where it fits, and on no phone held upright.
+    fits = f"(min-width: {max(width, UPRIGHT_WIDTH)}px) and (min-height: {height}px)"
+    too_small = (f"(min-width: {UPRIGHT_WIDTH}px) and (max-width: {width - 0.02}px), "
+                 f"(min-width: {UPRIGHT_WIDTH}px) and (max-height: {height - 0.02}px)")
+    layouts = [("as-defined", markup, fits)]
+    rules = [centred("as-defined", width, f"{height}px")]
+    # In a column, only on a phone: a screen whose scroll bars take room, a desktop's, lays the
+    # column out beside them. Where the column is higher than the viewport, its client area
+    # scrolls, as the program's does.
+    for dump in dumps[1:]:
+        markup, column, width, height = drawn_window(dump, window, files, chromium)
+        assert column, f"the window is not in a column {width} pixels wide"
+        layout = str(width)
+        where = f"(width: {width}px)" if width < UPRIGHT_WIDTH else too_small
+        layouts.append((layout, markup, ", ".join(f"{query} and (pointer: coarse)"
+                                                  for query in where.split(", "))))
+        caption = CAPTION_HEIGHT[True] + 2
+        rules.append(centred(layout, width, f"min({height}px, 100%)"))
+        rules.append(f'[data-drawn="{layout}"] .smekhoskop-client {{ '
+                     f"height: min({height - caption}px, 100vh - {caption}px) !important }}")
+    rules.append(".smekhoskop-drawn > div { visibility: hidden }")
+    for layout, _, where in layouts:
+        rules.append(f'@media {where} {{ .smekhoskop-drawn > [data-drawn="{layout}"] {{ '
+                     f"visibility: visible }} #loading {{ display: none }} }}")
+    windows = "".join(f'<div class="smekhoskop" data-drawn="{layout}">{markup}</div>'
+                      for layout, markup, _ in layouts)
+    return (f'<div class="smekhoskop-drawn" aria-hidden="true">{windows}</div>',
+            f"{style.group(0)}\n<style>\n" + "\n".join(rules) + "\n</style>")
 
 
 def deflated(data):
@@ -190,7 +282,7 @@ def main():
         without = options.work / "without-first-window.html"
         without.write_text(page.replace("@FIRST_WINDOW@", "")
                            .replace("@FIRST_WINDOW_STYLE@", ""), encoding="utf-8")
-        first_window, first_window_style = drawn_first_window(
+        first_window, first_window_style = drawn_first_windows(
             options.chromium, without, options.first_window, files)
     page = page.replace("@FIRST_WINDOW@", first_window)
     page = page.replace("@FIRST_WINDOW_STYLE@", first_window_style)

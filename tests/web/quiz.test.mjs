@@ -27,9 +27,9 @@ const quiz = ["Form1", "Form3", "Form4", "Form5", "Form6", "Form7", "Form8", "Fo
 const answerWorth = ["RadioButton4", "RadioButton3", "RadioButton2", "RadioButton1"];
 
 // Opens the page afresh, with window.open written down instead of opening anything.
-async function open(browser) {
+async function open(browser, viewport = { width: 1000, height: 700 }) {
   const page = await browser.newPage();
-  await page.setViewport({ width: 1000, height: 700 });
+  await page.setViewport(viewport);
   const problems = [];
   page.on("pageerror", (error) => problems.push(error.message));
   page.on("console", (message) => problems.push(message.text()));
@@ -307,35 +307,63 @@ for (const [name, options] of Object.entries(browsers)) {
       const windowShot = async (page) => {
         await page.evaluate(() => Promise.all([document.fonts.ready,
                                                ...[...document.images].map((image) => image.decode())]));
-        const box = await (await page.$("section[role=dialog]")).boundingBox();
+        const shown = await page.evaluateHandle(() => [...document.querySelectorAll("section[role=dialog]")]
+          .find((window) => getComputedStyle(window).visibility === "visible") ?? null);
+        const box = await shown.asElement().boundingBox();
         return { box, pixels: Buffer.from(await page.screenshot({ type: "png", clip: box })) };
       };
       // The page alone: its program never gets to run.
-      const drawn = await browser.newPage();
-      await drawn.setViewport({ width: 1000, height: 700 });
-      await drawn.evaluateOnNewDocument(() => {
-        WebAssembly.instantiate = () => new Promise(() => {});
+      const alone = async (viewport) => {
+        const page = await browser.newPage();
+        await page.setViewport(viewport);
+        await page.evaluateOnNewDocument(() => {
+          WebAssembly.instantiate = () => new Promise(() => {});
+        });
+        await page.goto(address, { waitUntil: "load" });
+        return page;
+      };
+      // Whether a window drawn in advance is shown, or the page says it is loading.
+      const drawnShown = (page) => page.evaluate(() => {
+        const shown = [...document.querySelectorAll("section")]
+          .some((window) => getComputedStyle(window).visibility === "visible");
+        return shown === (document.getElementById("loading").offsetHeight > 0) ? "both" : shown;
       });
-      await drawn.goto(address, { waitUntil: "load" });
-      const before = await windowShot(drawn);
-      assert.deepEqual(await drawn.$$eval("section", (windows) => windows.map((window) => window.inert)),
-                       [true], "one window, taking no input");
-      // Where the window does not fit, the page waits for the program to scale it down.
-      await drawn.setViewport({ width: 390, height: 844 });
-      assert.deepEqual(await drawn.evaluate(() => [
-        getComputedStyle(document.querySelector(".smekhoskop-drawn")).visibility,
-        document.getElementById("loading").offsetHeight > 0]), ["hidden", true]);
-      await drawn.close();
+      const phone = { deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+      // As its definition draws it; in a column on a phone held upright, whose client area
+      // scrolls on a low one; and in a column on a phone on its side.
+      for (const viewport of [{ width: 1000, height: 700 }, { width: 390, height: 844, ...phone },
+                              { width: 360, height: 640, ...phone }, { width: 844, height: 390, ...phone }]) {
+        const size = `${viewport.width} × ${viewport.height}`;
+        const drawn = await alone(viewport);
+        // Firefox does not emulate a touch screen: to it, this is a desktop's narrow window.
+        if (viewport.hasTouch && !(await drawn.evaluate(() => matchMedia("(pointer: coarse)").matches))) {
+          assert.equal(await drawnShown(drawn), false, size);
+          await drawn.close();
+          continue;
+        }
+        assert.equal(await drawnShown(drawn), true, size);
+        const before = await windowShot(drawn);
+        assert.deepEqual(await drawn.$$eval("section", (windows) => windows.map((window) => window.inert)),
+                         Array(10).fill(true), "windows taking no input");
+        await drawn.close();
 
-      const { page, problems } = await open(browser);
-      assert.equal(await page.$(".smekhoskop-drawn"), null, "the drawn window gave way");
-      await page.evaluate(() => document.activeElement.blur());
-      const after = await windowShot(page);
-      assert.deepEqual(before.box, after.box, "the window drawn before the program ran stands elsewhere");
-      assert.ok(before.pixels.equals(after.pixels),
-                "the window drawn before the program ran is not the program's");
-      assert.deepEqual(problems, []);
-      await page.close();
+        const { page, problems } = await open(browser, viewport);
+        assert.equal(await page.$(".smekhoskop-drawn"), null, "the drawn window gave way");
+        await page.evaluate(() => document.activeElement.blur());
+        const after = await windowShot(page);
+        assert.deepEqual(before.box, after.box, `at ${size}, the window drawn before the program ran stands elsewhere`);
+        assert.ok(before.pixels.equals(after.pixels),
+                  `at ${size}, the window drawn before the program ran is not the program's`);
+        assert.deepEqual(problems, []);
+        await page.close();
+      }
+      // At the width of no phone it was drawn for, and in a desktop's narrow window, whose scroll
+      // bars may take room, the page waits for the program to lay the column out.
+      for (const viewport of [{ width: 500, height: 844, ...phone }, { width: 390, height: 844 }]) {
+        const drawn = await alone(viewport);
+        assert.equal(await drawnShown(drawn), false, `${viewport.width} × ${viewport.height}`);
+        await drawn.close();
+      }
     });
 
     await t.test("the colours stand where the windows put them", async () => {
