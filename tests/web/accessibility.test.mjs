@@ -78,6 +78,53 @@ test("Chromium reads every window of the quiz as a dialog with its named control
   assert.deepEqual(errors, []);
 });
 
+// In a column on a phone, a screen reader reads each window as it is shown: every text, answer,
+// button and picture of the window in front comes, in the order of its tree, below the one
+// before it or beside it to the right.
+test("Chromium reads every window in a column in the order it is shown, from the top",
+     async (t) => {
+  const browser = await launch("Chromium", t);
+  const { page, errors } = await openPage(browser, {
+    viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+  });
+  const client = await page.createCDPSession();
+  const read = ["StaticText", "button", "radio", "image"];
+  const misplaced = [];
+  await everyView(page, async (view, seen) => {
+    // The window in front, found by this session of the protocol through a mark of its own.
+    await page.evaluate((window) => window.setAttribute("data-read", ""), seen);
+    const { root } = await client.send("DOM.getDocument", { depth: 0 });
+    const { nodeId } = await client.send("DOM.querySelector",
+                                         { nodeId: root.nodeId, selector: "[data-read]" });
+    const { node } = await client.send("DOM.describeNode", { nodeId });
+    await page.evaluate((window) => window.removeAttribute("data-read"), seen);
+    const { nodes } = await client.send("Accessibility.queryAXTree",
+                                        { backendNodeId: node.backendNodeId });
+    let before = null;
+    for (const item of nodes.filter((item) => !item.ignored && read.includes(text(item.role)))) {
+      const { quads } = await client.send("DOM.getContentQuads",
+                                          { backendNodeId: item.backendDOMNodeId });
+      // Its box: around every line of it.
+      const xs = quads.flatMap((quad) => quad.filter((_, at) => at % 2 === 0));
+      const ys = quads.flatMap((quad) => quad.filter((_, at) => at % 2 === 1));
+      const box = { name: `${text(item.role)} "${text(item.name)}"`, left: Math.min(...xs),
+                    top: Math.min(...ys), right: Math.max(...xs), bottom: Math.max(...ys) };
+      // A button's or an answer's own text is read with it.
+      if (before && box.left >= before.left && box.right <= before.right + 1 &&
+          box.top >= before.top && box.bottom <= before.bottom + 1)
+        continue;
+      if (before && !(box.top >= before.bottom - 1 ||
+                      (box.top < before.bottom && box.left >= before.right - 1)))
+        misplaced.push(`${view.name}: ${box.name} (${box.left.toFixed(0)}, ${box.top.toFixed(0)}) ` +
+                       `is read after ${before.name} (${before.left.toFixed(0)}, ` +
+                       `${before.top.toFixed(0)}–${before.bottom.toFixed(0)})`);
+      before = box;
+    }
+    assert.ok(before, `${view.name}: nothing is read`);
+  });
+  assert.deepEqual([...misplaced, ...errors], [], misplaced.join("\n"));
+});
+
 // The reminder, opened from where the focus is, in each browser: the control that had the
 // focus has it back once the reminder is closed.
 const openers = [
