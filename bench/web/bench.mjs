@@ -1,8 +1,9 @@
 // The page's benchmark, in headless Chromium: its start-up, from navigation to its first window
-// painted (and to the program's own taking input), against a page written by hand that shows the same window with the same fonts and
-// picture and no script, interleaved, as a visitor sees it and without the wait for the display's
-// frames; one step, from a press of "Дальше" to the next window laid out and ready to be drawn;
-// and the page's size.
+// painted (and to the program's own taking input), against a page written by hand that shows
+// the same window with the same fonts and picture and no script, interleaved, as a visitor sees
+// it and without the wait for the display's frames, on a desktop and on a phone held upright,
+// where both lay the window out in a column; one step, from a press of "Дальше" to the next
+// window laid out and ready to be drawn; and the page's size.
 // node bench.mjs PAGE BASELINE [RUNS]
 
 import { readFileSync } from "node:fs";
@@ -26,15 +27,16 @@ const quartiles = (values) => {
   return [at(0.25), at(0.75)];
 };
 
-// When the first window is there and a frame with it has been drawn, when the browser says it
+// When the first window is shown and a frame with it has been drawn, when the browser says it
 // first drew something, and when the program's own first window is there: the milliseconds
 // since navigation began. The page draws its first window before its program runs; the page
-// written by hand has only that.
+// written by hand has only that. On a phone held upright the page's window drawn in advance
+// is not shown (the program lays it out in a column), so a window counts once it is visible.
 function firstWindowPainted() {
+  const shown = (frame) => frame && !frame.hidden && getComputedStyle(frame).visibility === "visible";
   const whenShown = (found) => new Promise((resolve) => {
     const seen = () => {
-      const frame = found();
-      if (!frame || frame.hidden)
+      if (!shown(found()))
         return false;
       requestAnimationFrame(() => requestAnimationFrame(() => resolve(performance.now())));
       return true;
@@ -43,7 +45,7 @@ function firstWindowPainted() {
       new MutationObserver((changes, observer) => seen() && observer.disconnect())
         .observe(document, { subtree: true, childList: true, attributes: true });
   });
-  window.painted = whenShown(() => document.querySelector("section[role=dialog]"));
+  window.painted = whenShown(() => [...document.querySelectorAll("section[role=dialog]")].find(shown));
   window.contentful = new Promise((resolve) => new PerformanceObserver((list) => {
     for (const entry of list.getEntries())
       if (entry.name === "first-contentful-paint")
@@ -52,12 +54,15 @@ function firstWindowPainted() {
   window.ready = whenShown(() => document.getElementById("smekhoskop-Form1"));
 }
 
-// Start-ups of both pages, interleaved, in a Chromium launched with Flags.
-async function startUps(flags) {
+const desktop = { width: 1000, height: 700 };
+const phone = { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true };
+
+// Start-ups of both pages, interleaved, in a Chromium launched with Flags, in Viewport.
+async function startUps(flags, viewport) {
   const browser = await puppeteer.launch({ ...browsers.Chromium,
                                            args: [...browsers.Chromium.args, ...flags] });
   const tab = await browser.newPage();
-  await tab.setViewport({ width: 1000, height: 700 });
+  await tab.setViewport(viewport);
   await tab.evaluateOnNewDocument(firstWindowPainted);
   const times = { page: [], baseline: [], ready: [], contentful: { page: [], baseline: [] } };
   for (let run = 0; run < runs; ++run)
@@ -76,8 +81,11 @@ async function startUps(flags) {
 // As a visitor sees it, each page drawn at the display's next frame, which rounds each time up
 // to a frame; and with frames drawn as soon as there is something to draw, which does not,
 // though the frames then take the processor from the pages' own work.
-const startUp = await startUps([]);
-const unthrottled = await startUps(["--disable-frame-rate-limit", "--disable-gpu-vsync"]);
+const unthrottledFlags = ["--disable-frame-rate-limit", "--disable-gpu-vsync"];
+const startUp = await startUps([], desktop);
+const unthrottled = await startUps(unthrottledFlags, desktop);
+const phoneStartUp = await startUps([], phone);
+const phoneUnthrottled = await startUps(unthrottledFlags, phone);
 
 const browser = await puppeteer.launch(browsers.Chromium);
 const tab = await browser.newPage();
@@ -87,9 +95,8 @@ await tab.evaluateOnNewDocument(firstWindowPainted);
 // desktop, and on a phone held upright, where each window is laid out in a column as it is
 // shown.
 const layouts = [
-  { name: "as drawn, 1000 × 700", viewport: { width: 1000, height: 700 } },
-  { name: "in a column, 390 × 844", viewport: { width: 390, height: 844, deviceScaleFactor: 3,
-                                                 isMobile: true, hasTouch: true } },
+  { name: "as drawn, 1000 × 700", viewport: desktop },
+  { name: "in a column, 390 × 844", viewport: phone },
 ];
 for (const layout of layouts) {
   await tab.setViewport(layout.viewport);
@@ -138,10 +145,14 @@ const reportStartUps = (times) => {
               `ratio ${ratio(times.contentfulRatios)}`);
   console.log(`  the program's own first window taking input: ${format(times.ready)}`);
 };
-console.log(`start-up, navigation to the first window painted, ${runs} runs each, interleaved:`);
+console.log(`start-up at 1000 × 700, navigation to the first window painted, ${runs} runs each, interleaved:`);
 reportStartUps(startUp);
 console.log(`with frames drawn as soon as there is something to draw:`);
 reportStartUps(unthrottled);
+console.log(`start-up at 390 × 844 (ratio 3, touch), in a column, ${runs} runs each, interleaved:`);
+reportStartUps(phoneStartUp);
+console.log(`with frames drawn as soon as there is something to draw:`);
+reportStartUps(phoneUnthrottled);
 for (const { name, steps } of layouts)
   console.log(`one step ${name}, "Дальше" to the next window laid out, ready to be drawn, ${steps.length} steps: ${median(steps).toFixed(2)} ms (quartiles ${quartiles(steps).map((v) => v.toFixed(2)).join("–")}); target < 2 ms`);
 console.log(`size: ${bytes.length} bytes, ${gzipSync(bytes, { level: 9 }).length} gzip-compressed; target ≤ 250 KB`);
