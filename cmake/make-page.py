@@ -12,7 +12,7 @@ A page can show its first window before its program runs: the page is made once 
 opened in headless Chromium, and the window the program shows there (--first-window) is put
 into the page as it was drawn, without its names and its place, inert, in place of
 @FIRST_WINDOW@, with its style sheet in place of @FIRST_WINDOW_STYLE@: as its definition draws
-it, and in a column at the widths of the phones most used. The program, once running, shows
+it, and in a column at the widths of the phones most used, in place of @FIRST_WINDOW_COLUMNS@. The program, once running, shows
 its own window in its place.
 
 The fonts are the Liberation 2 faces that stand in for the ones the windows name, subset to the
@@ -147,8 +147,9 @@ def centred(layout, width, height):
 def drawn_first_windows(chromium, page, window, files):
     """The window the page shows first, as headless Chromium draws it: as its definition draws
     it, and in a column at each of PHONE_WIDTHS and at UPRIGHT_WIDTH, for a phone on its side.
-    Markup for the page's body and its head: each is shown where the program would show it so,
-    and the page's style sheet of its windows comes with them."""
+    Markup for the page's body, as drawn and in columns apart, and for its head: each is shown
+    where the program would show it so, and the page's style sheet of its windows comes with
+    them."""
     # A phone's scroll bars lie over what they scroll and take no room; headless Chromium's take
     # room unless a page says otherwise.
     phone = page.with_name(f"{page.stem}-phone.html")
@@ -181,13 +182,18 @@ def drawn_first_windows(chromium, page, window, files):
         rules.append(centred(layout, width, f"min({height}px, 100%)"))
         rules.append(f'[data-drawn="{layout}"] .smekhoskop-client {{ '
                      f"height: min({height - caption}px, 100vh - {caption}px) !important }}")
-    rules.append(".smekhoskop-drawn > div { visibility: hidden }")
+    # The layouts not shown are not laid out either, which would hold the first one up.
+    rules.append(".smekhoskop-drawn > div { display: none }")
     for layout, _, where in layouts:
         rules.append(f'@media {where} {{ .smekhoskop-drawn > [data-drawn="{layout}"] {{ '
-                     f"visibility: visible }} #loading {{ display: none }} }}")
-    windows = "".join(f'<div class="smekhoskop" data-drawn="{layout}">{markup}</div>'
-                      for layout, markup, _ in layouts)
-    return (f'<div class="smekhoskop-drawn" aria-hidden="true">{windows}</div>',
+                     f"display: block }} #loading {{ display: none }} }}")
+    drawn = [f'<div class="smekhoskop-drawn" aria-hidden="true"><div class="smekhoskop" '
+             f'data-drawn="{layout}">{markup}</div></div>' for layout, markup, _ in layouts]
+    # The columns come as text, which the page does not parse until it shows one of them.
+    assert all("</script" not in column for column in drawn), "a column would end its script"
+    columns = "".join(f'<script type="text/html" data-drawn-where="{where}">{column}</script>'
+                      for column, (_, _, where) in zip(drawn[1:], layouts[1:]))
+    return (drawn[0], columns,
             f"{style.group(0)}\n<style>\n" + "\n".join(rules) + "\n</style>")
 
 
@@ -277,15 +283,17 @@ def main():
                for picture in options.picture]
     for name, value in values:
         page = page.replace(f"@{name}@", value)
-    first_window, first_window_style = "", ""
+    drawn = {"FIRST_WINDOW": "", "FIRST_WINDOW_COLUMNS": "", "FIRST_WINDOW_STYLE": ""}
     if options.first_window:
         without = options.work / "without-first-window.html"
-        without.write_text(page.replace("@FIRST_WINDOW@", "")
-                           .replace("@FIRST_WINDOW_STYLE@", ""), encoding="utf-8")
-        first_window, first_window_style = drawn_first_windows(
-            options.chromium, without, options.first_window, files)
-    page = page.replace("@FIRST_WINDOW@", first_window)
-    page = page.replace("@FIRST_WINDOW_STYLE@", first_window_style)
+        text = page
+        for name in drawn:
+            text = text.replace(f"@{name}@", "")
+        without.write_text(text, encoding="utf-8")
+        drawn = dict(zip(drawn, drawn_first_windows(options.chromium, without,
+                                                     options.first_window, files)))
+    for name, value in drawn.items():
+        page = page.replace(f"@{name}@", value)
     options.output.write_text(page, encoding="utf-8")
 
 

@@ -33,7 +33,7 @@ const quartiles = (values) => {
 // written by hand has only that. On a phone held upright the page's window drawn in advance
 // is not shown (the program lays it out in a column), so a window counts once it is visible.
 function firstWindowPainted() {
-  const shown = (frame) => frame && !frame.hidden && getComputedStyle(frame).visibility === "visible";
+  const shown = (frame) => frame?.checkVisibility({ visibilityProperty: true });
   const whenShown = (found) => new Promise((resolve) => {
     const seen = () => {
       if (!shown(found()))

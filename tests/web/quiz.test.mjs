@@ -308,7 +308,7 @@ for (const [name, options] of Object.entries(browsers)) {
         await page.evaluate(() => Promise.all([document.fonts.ready,
                                                ...[...document.images].map((image) => image.decode())]));
         const shown = await page.evaluateHandle(() => [...document.querySelectorAll("section[role=dialog]")]
-          .find((window) => getComputedStyle(window).visibility === "visible") ?? null);
+          .find((window) => window.checkVisibility({ visibilityProperty: true })) ?? null);
         const box = await shown.asElement().boundingBox();
         return { box, pixels: Buffer.from(await page.screenshot({ type: "png", clip: box })) };
       };
@@ -325,7 +325,7 @@ for (const [name, options] of Object.entries(browsers)) {
       // Whether a window drawn in advance is shown, or the page says it is loading.
       const drawnShown = (page) => page.evaluate(() => {
         const shown = [...document.querySelectorAll("section")]
-          .some((window) => getComputedStyle(window).visibility === "visible");
+          .some((window) => window.checkVisibility({ visibilityProperty: true }));
         return shown === (document.getElementById("loading").offsetHeight > 0) ? "both" : shown;
       });
       const phone = { deviceScaleFactor: 3, isMobile: true, hasTouch: true };
@@ -343,8 +343,8 @@ for (const [name, options] of Object.entries(browsers)) {
         }
         assert.equal(await drawnShown(drawn), true, size);
         const before = await windowShot(drawn);
-        assert.deepEqual(await drawn.$$eval("section", (windows) => windows.map((window) => window.inert)),
-                         Array(10).fill(true), "windows taking no input");
+        assert.ok(await drawn.$$eval("section", (windows) => windows.every((window) => window.inert)),
+                  "windows taking no input");
         await drawn.close();
 
         const { page, problems } = await open(browser, viewport);

@@ -418,9 +418,9 @@ TForm* TApplication::ActiveForm() const {
 int TApplication::Run() {
     ShowMainForm();
     // The first window, drawn by the page before the program ran, gives way to the program's.
-    if (val Drawn = Document().call<val>("querySelector", std::string(".smekhoskop-drawn"));
-        !Drawn.isNull())
-        Drawn.call<void>("remove");
+    val Drawn = Document().call<val>("querySelectorAll", std::string(".smekhoskop-drawn"));
+    for (int At = Drawn["length"].as<int>() - 1; At >= 0; --At)
+        Drawn[At].call<void>("remove");
     return 0;
 }
 
