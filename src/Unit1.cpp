@@ -223,14 +223,10 @@ void TForm1::BitBtn3Click(TComponent&) {
 }
 
 void TForm1::Advance(TForm* Next, void (TForm::*Leave)()) {
-    try {
-        if (!ScoreAnswer())
-            return;
-        Next->Show();
-        (this->*Leave)();
-    } catch (...) {
-        // Nothing to report: the step stays as far as it got.
-    }
+    if (!ScoreAnswer())
+        return;
+    Next->Show();
+    (this->*Leave)();
 }
 
 bool TForm1::ScoreAnswer() {

@@ -24,8 +24,7 @@ protected:
     Platform::TNotifyEvent MethodAddress(std::string_view Name) override;
     void BindControls() override;
     // Scores the chosen answer, shows Next and takes this window away with Leave; with no
-    // answer chosen it only reminds the user. A failure on the way is dropped, leaving
-    // what was already done.
+    // answer chosen it only reminds the user.
     void Advance(Platform::TForm* Next, void (Platform::TForm::*Leave)());
 
 private:

@@ -44,7 +44,15 @@ TNotifyEvent TForm::Handler(const std::optional<std::string>& Name) {
     TNotifyEvent Found = MethodAddress(*Name);
     if (!Found)
         throw EDefinitionError(FClassName + " has no handler " + *Name);
-    return Found;
+    // A handler's error ends the program: the toolkit whose event ran it is not left to unwind
+    // it.
+    return [Found = std::move(Found)](TComponent& Sender) {
+        try {
+            Found(Sender);
+        } catch (const std::exception& Error) {
+            Application->Fail(Error.what());
+        }
+    };
 }
 
 void TForm::Load(const TFormDef& Definition) {
@@ -225,7 +233,14 @@ void TApplication::ShowMainForm() {
         Main->Show();
 }
 
-int TApplication::RunProgram(std::unique_ptr<TApplication> Application) {
+int TApplication::RunProgram(void (*StartUp)(TApplication&)) {
+    auto Application = std::make_unique<TApplication>();
+    try {
+        StartUp(*Application);
+    } catch (const std::exception& Error) {
+        Application->Fail(Error.what());
+        return Application->ExitStatus();
+    }
     const int Status = Application->Run();
     // The host's loop goes on after main has returned, and the program with it.
     if (!Application->Terminated()) {
@@ -233,6 +248,12 @@ int TApplication::RunProgram(std::unique_ptr<TApplication> Application) {
         Running = std::move(Application);
     }
     return Status;
+}
+
+void TApplication::Fail(std::string_view What) {
+    ReportError(PROGRAM_ID ": " + std::string(What));
+    FExitStatus = 1;
+    Terminate();
 }
 
 void TApplication::InformationBox(std::string_view Text, const TForm& Owner) {

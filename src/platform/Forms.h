@@ -263,12 +263,19 @@ public:
     // host runs it (a page) this returns at once and the program goes on with the host's
     // events, so the application must outlive the caller: see RunProgram.
     int Run();
-    // Runs Application and keeps it for as long as the program runs: until its loop has
-    // ended, or beyond main's return where the host runs the loop.
-    static int RunProgram(std::unique_ptr<TApplication> Application);
+    // Runs a program: an application, whose windows StartUp creates, kept for as long as the
+    // program runs: until its loop has ended, or beyond main's return where the host runs the
+    // loop. An error at start-up, in a window's definition or in the platform, ends it as Fail
+    // does. The program's exit status.
+    static int RunProgram(void (*StartUp)(TApplication&));
     // Ends the program: every window goes away and the event loop stops.
     void Terminate();
     bool Terminated() const { return FTerminated; }
+    // Ends the program on an error it cannot go on from, a fault of its own: What in one line
+    // on the error stream (in a message box where a program has none), and exit status 1.
+    void Fail(std::string_view What);
+    // 0, or 1 once the program has failed.
+    int ExitStatus() const { return FExitStatus; }
 
     // The platform's standard information message box, with one OK button, over the window
     // it concerns. It is shown and this returns; until OK, the windows take no input. (On the
@@ -293,11 +300,14 @@ private:
     void ShowNativeMessageBox(const TForm& Owner);
     // Called by the toolkit when its message box has been answered.
     void MessageBoxAnswered() { FMessageBox.reset(); }
+    // The toolkit's error stream, or its message box where a program has none.
+    static void ReportError(const std::string& Line);
 
     // The toolkit outlives the windows: members go in reverse order.
     std::unique_ptr<TNative> FNative;
     std::string FTitle;
     bool FTerminated = false;
+    int FExitStatus = 0;
     std::optional<TMessageBoxState> FMessageBox; // the box in front
     std::vector<std::unique_ptr<TForm>> FForms;
 };

@@ -174,7 +174,9 @@ TForm* TApplication::ActiveForm() const {
 
 int TApplication::Run() {
     ShowMainForm();
-    const int Status = FTerminated ? 0 : QApplication::exec();
+    if (!FTerminated)
+        QApplication::exec();
+    const int Status = FExitStatus;
     // The toolkit's Wayland client can deadlock while it takes down its connection, its two
     // event threads each waiting for the other: the program would stay behind with no window.
     // There is nothing left to save, so on Wayland the process ends once its windows are gone.
@@ -190,7 +192,12 @@ void TApplication::Terminate() {
     FTerminated = true;
     for (const auto& Form : FForms)
         Form->Hide();
-    QCoreApplication::exit(0);
+    QCoreApplication::exit(FExitStatus);
+}
+
+void TApplication::ReportError(const std::string& Line) {
+    std::fprintf(stderr, "%s\n", Line.c_str());
+    std::fflush(stderr);
 }
 
 void TApplication::ProcessMessages() {

@@ -236,6 +236,14 @@ void ShowIcon(TApplication::TNative& Native) {
     Icon.set("href", Address);
 }
 
+// The first window, drawn by the page before the program ran, gives way to the program's, or
+// to the page's word that the program has ended.
+void RemoveDrawnWindows() {
+    val Drawn = Document().call<val>("querySelectorAll", std::string(".smekhoskop-drawn"));
+    for (int At = Drawn["length"].as<int>() - 1; At >= 0; --At)
+        Drawn[At].call<void>("remove");
+}
+
 void RunQueued(TApplication::TNative& Native) {
     while (!Native.Queued.empty()) {
         std::function<void()> Action = std::move(Native.Queued.front());
@@ -417,11 +425,12 @@ TForm* TApplication::ActiveForm() const {
 // The page's loop is the browser's: the program goes on with its events.
 int TApplication::Run() {
     ShowMainForm();
-    // The first window, drawn by the page before the program ran, gives way to the program's.
-    val Drawn = Document().call<val>("querySelectorAll", std::string(".smekhoskop-drawn"));
-    for (int At = Drawn["length"].as<int>() - 1; At >= 0; --At)
-        Drawn[At].call<void>("remove");
-    return 0;
+    RemoveDrawnWindows();
+    return FExitStatus;
+}
+
+void TApplication::ReportError(const std::string& Line) {
+    std::fprintf(stderr, "%s\n", Line.c_str());
 }
 
 // A page cannot close its own tab: it says that the program has ended, and offers to start
@@ -430,7 +439,9 @@ void TApplication::Terminate() {
     FTerminated = true;
     for (const auto& Form : FForms)
         Form->Hide();
-    if (!FNative->Ended.isUndefined())
+    RemoveDrawnWindows();
+    // Without the page's root the program never got to show anything.
+    if (!FNative->Ended.isUndefined() || FNative->Root.isUndefined())
         return;
     FNative->Ended = NewElement("div", "smekhoskop-ended", FNative->Root);
     val Line = NewElement("p", "", FNative->Ended);

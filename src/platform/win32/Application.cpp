@@ -337,7 +337,7 @@ int TApplication::Run() {
     MSG Message;
     while (!FTerminated && GetMessageW(&Message, nullptr, 0, 0) > 0)
         Dispatch(Message);
-    return 0;
+    return FExitStatus;
 }
 
 void TApplication::Terminate() {
@@ -346,6 +346,21 @@ void TApplication::Terminate() {
         Form->Hide();
     ShowWindow(FNative->Window, SW_HIDE);
     PostMessageW(FNative->Window, WM_NULL, 0, 0); // wakes the event loop
+}
+
+// A program of the Windows subsystem has an error stream only where it was given one, run with
+// its output taken (by a console, a script, a test); else the line goes into a message box.
+void TApplication::ReportError(const std::string& Line) {
+    const HANDLE Errors = GetStdHandle(STD_ERROR_HANDLE);
+    if (Errors && Errors != INVALID_HANDLE_VALUE && GetFileType(Errors) != FILE_TYPE_UNKNOWN) {
+        std::fprintf(stderr, "%s\n", Line.c_str());
+        std::fflush(stderr);
+        return;
+    }
+    const std::string Caption = Application && !Application->Title().empty()
+                                    ? Application->Title()
+                                    : std::string(PROGRAM_ID);
+    MessageBoxW(nullptr, Wide(Line).c_str(), Wide(Caption).c_str(), MB_OK | MB_ICONERROR);
 }
 
 void TApplication::ProcessMessages() {

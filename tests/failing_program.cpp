@@ -1,0 +1,62 @@
+// The program's own way of ending on an error, through its real start-up and event paths:
+//   failing_program definition   a window whose definition names a handler its class lacks
+//                                is created at start-up;
+//   failing_program handler      the main window's handler of its appearing fails once the
+//                                program runs.
+// Either way the program must end with status 1 and the error, alone, in one line on its error
+// stream (tests/expect-failure.cmake checks).
+
+#include "Unit1.h"
+
+#include <stdexcept>
+
+using namespace Platform;
+
+namespace {
+
+class TMissingHandler : public TForm1 {
+public:
+    static const TFormDef& Definition() {
+        static const TFormDef Form{.ClassName = "TMissingHandler",
+                                   .Base = &TForm1::Definition(),
+                                   .Controls = {{.Name = "BitBtn3", .OnClick = "BitBtn9Click"}}};
+        return Form;
+    }
+};
+
+class TFailingOnShow : public TForm1 {
+public:
+    static const TFormDef& Definition() {
+        static const TFormDef Form{
+            .ClassName = "TFailingOnShow", .Base = &TForm1::Definition(), .OnShow = "FormShow"};
+        return Form;
+    }
+
+protected:
+    TNotifyEvent MethodAddress(std::string_view Name) override {
+        if (TNotifyEvent Found =
+                Published<TFailingOnShow>(*this, Name, {{"FormShow", &TFailingOnShow::FormShow}}))
+            return Found;
+        return TForm1::MethodAddress(Name);
+    }
+
+private:
+    void FormShow(TComponent&) { throw std::runtime_error("the window could not be shown"); }
+};
+
+template <class T> void StartUpWith(TApplication& Application) {
+    Application.Initialize();
+    T* Form = nullptr;
+    Application.CreateForm(Form);
+}
+
+} // namespace
+
+int main(int Count, char** Arguments) {
+    const std::string_view Case = Count > 1 ? Arguments[1] : "";
+    if (Case == "definition")
+        return TApplication::RunProgram(StartUpWith<TMissingHandler>);
+    if (Case == "handler")
+        return TApplication::RunProgram(StartUpWith<TFailingOnShow>);
+    return 2;
+}
