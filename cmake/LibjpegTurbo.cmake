@@ -2,17 +2,16 @@
 # package (scripts/install-deps --windows or --web unpacks it): Debian has no libjpeg for mingw
 # or WebAssembly. Defines libjpeg-turbo::jpeg-static.
 
-set(SMEKHOSKOP_JPEG_SOURCES /usr/local/src/smekhoskop CACHE PATH
-    "Where scripts/install-deps unpacked the libjpeg-turbo source package")
+include(${CMAKE_CURRENT_LIST_DIR}/Sources.cmake)
 
 # smekhoskop_libjpeg_turbo(TargetName OPTION...): configures it with the build's own toolchain
 # file and the options given, and builds its static library alone, once for those options. Its
 # programs and tests are not built, so options that only the library must compile with (the
 # page's NO_GETENV) are allowed.
 function(smekhoskop_libjpeg_turbo TargetName)
-    file(GLOB JpegSource LIST_DIRECTORIES true ${SMEKHOSKOP_JPEG_SOURCES}/libjpeg-turbo-*/)
+    file(GLOB JpegSource LIST_DIRECTORIES true ${SMEKHOSKOP_SOURCES}/libjpeg-turbo-*/)
     if(NOT JpegSource)
-        message(FATAL_ERROR "No libjpeg-turbo sources in ${SMEKHOSKOP_JPEG_SOURCES}: "
+        message(FATAL_ERROR "No libjpeg-turbo sources in ${SMEKHOSKOP_SOURCES}: "
                             "run scripts/install-deps --windows or --web")
     endif()
     list(GET JpegSource 0 JpegSource)

@@ -89,8 +89,9 @@ endfunction()
 # headless Chromium draws it before the program runs.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_program(SMEKHOSKOP_PYFTSUBSET pyftsubset REQUIRED)
-set(SMEKHOSKOP_FONTS /usr/local/src/smekhoskop/fonts-liberation2 CACHE PATH
-    "Where scripts/install-deps --web unpacked the package of the Liberation 2 fonts")
+# Where scripts/install-deps --web unpacked the package of the Liberation 2 fonts (see
+# cmake/Sources.cmake, which cmake/LibjpegTurbo.cmake includes).
+set(SMEKHOSKOP_FONTS ${SMEKHOSKOP_SOURCES}/fonts-liberation2)
 if(NOT EXISTS ${SMEKHOSKOP_FONTS}/usr/share/fonts/truetype/liberation2)
     message(FATAL_ERROR "No Liberation 2 fonts in ${SMEKHOSKOP_FONTS}: run scripts/install-deps --web")
 endif()
