@@ -9,6 +9,9 @@
 # compressed, than exceptions made with JavaScript.
 add_compile_options(-fwasm-exceptions)
 add_link_options(-fwasm-exceptions)
+# Base64 for every program of the build, written once (the page's own loader uses it too).
+set(SMEKHOSKOP_BASE64 ${PROJECT_SOURCE_DIR}/src/platform/web/Base64.js)
+add_link_options(--pre-js ${SMEKHOSKOP_BASE64})
 # The program's code made for speed, which the page's start-up waits on (-Oz would save 5 KB of
 # the compressed page and cost a twentieth of its start-up); libjpeg's for size (below).
 string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
@@ -102,6 +105,7 @@ function(smekhoskop_page Target Output)
     target_link_options(${Target} PRIVATE -sENVIRONMENT=web -sFILESYSTEM=0 -sMALLOC=emmalloc)
     target_sources(${Target} PRIVATE ${PROJECT_SOURCE_DIR}/src/resources/PageResources.cpp)
     target_include_directories(${Target} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+    set_property(TARGET ${Target} APPEND PROPERTY LINK_DEPENDS ${SMEKHOSKOP_BASE64})
     set(Drawn "")
     if(Page_FIRST_WINDOW)
         find_program(SMEKHOSKOP_CHROMIUM chromium REQUIRED)
@@ -122,8 +126,8 @@ function(smekhoskop_page Target Output)
                 --work ${CMAKE_CURRENT_BINARY_DIR}/${Target}_page
                 --licence ${SMEKHOSKOP_FONTS}/usr/share/doc/fonts-liberation2/copyright
                 --texts ${Shell} ${Texts}
-                --files ${SMEKHOSKOP_PICTURES} ${Drawn}
-        DEPENDS ${Target} ${Shell} ${Maker} ${Texts} ${SMEKHOSKOP_PICTURES}
+                --files ${SMEKHOSKOP_PICTURES} --base64 ${SMEKHOSKOP_BASE64} ${Drawn}
+        DEPENDS ${Target} ${Shell} ${Maker} ${Texts} ${SMEKHOSKOP_PICTURES} ${SMEKHOSKOP_BASE64}
         COMMENT "Putting ${Target} into the page ${Output}"
         VERBATIM)
     get_filename_component(Name ${Output} NAME_WE)

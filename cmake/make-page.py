@@ -249,6 +249,8 @@ def main():
     parser.add_argument("--picture", type=pathlib.Path, action="append", default=[])
     # The program's files, which it reads from the page.
     parser.add_argument("--files", type=pathlib.Path, nargs="*", default=[])
+    # The page's base64, which its loader reads the program with, in place of @BASE64@.
+    parser.add_argument("--base64", type=pathlib.Path)
     # The window the page shows before its program runs, drawn by this Chromium.
     parser.add_argument("--first-window")
     parser.add_argument("--chromium", default="chromium")
@@ -279,6 +281,8 @@ def main():
                        .decode("ascii")))
     files = {file.name: data_url(KINDS[file.suffix], file.read_bytes()) for file in options.files}
     values.append(("FILES", json.dumps(files)))
+    if options.base64:
+        values.append(("BASE64", options.base64.read_text(encoding="utf-8")))
     values += [(picture.name, data_url("image/jpeg", picture.read_bytes()))
                for picture in options.picture]
     for name, value in values:

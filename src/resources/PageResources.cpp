@@ -21,9 +21,7 @@ EM_JS(int, DecodePageFile, (const char* Name), {
     if (typeof address !== "string")
         return -1;
     const text = address.slice(address.indexOf(",") + 1);
-    Module["decodedFile"] = Uint8Array.fromBase64
-        ? Uint8Array.fromBase64(text)
-        : Uint8Array.from(atob(text), (character) => character.charCodeAt(0));
+    Module["decodedFile"] = smekhoskopFromBase64(text);
     return Module["decodedFile"].length;
 });
 EM_JS(void, CopyPageFile, (std::uint8_t* To), {

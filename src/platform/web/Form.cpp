@@ -171,8 +171,7 @@ TSize ShowInColumn(const TForm& Form, const TRect& Area) {
         SetStyle(Native.Client, "width", Pixels(ClientWidth));
         // A browser whose scroll bars take room keeps it for the client area's, which scrolls
         // where the column is higher than the viewport: the column is laid out beside it.
-        const TColumn Column =
-            MeasuredColumn(Form, ClientWidth - Application->Native().ScrollBar);
+        const TColumn Column = MeasuredColumn(Form, ClientWidth - Application->Native().ScrollBar);
         ArrangeControls(Form, Column.Controls);
         Native.InColumn = true;
         Native.ColumnFor = For;

@@ -132,5 +132,14 @@ void Raise(TForm& Form);
 // What the page tells the program: a click, a key, the close box, a window pressed, dragged
 // or the viewport resized. True when the program took the event, which the page then drops.
 bool PageEvent(const std::string& Type, int Form, int Control, const std::string& Key, bool Shift);
+// The program hears the page's events from now on.
+void ListenToPage();
+// The viewport's size, and the room a client area's scroll bar takes in it.
+void MeasureViewport(TApplication::TNative& Native);
+// The program's own icon, once the page is idle, in place of the page's.
+void ShowIcon(TApplication::TNative& Native);
+
+// The look of the windows that their definitions do not give.
+extern const char* const PageStyleSheet;
 
 } // namespace Platform

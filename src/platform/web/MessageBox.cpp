@@ -1,0 +1,58 @@
+#include "Native.h"
+
+// The program's reminder: the desktop's information message box, as a modal dialog of the page.
+
+namespace Platform {
+namespace {
+
+// The information icon of the desktop's message box.
+constexpr const char* InformationIcon =
+    R"(<svg width="32" height="32" viewBox="0 0 32 32" aria-hidden="true"><circle cx="16" cy="16" r="15" fill="#2d6fb8"/><circle cx="16" cy="9" r="2.2" fill="#fff"/><rect x="14" y="13" width="4" height="12" rx="1" fill="#fff"/></svg>)";
+
+} // namespace
+
+// A modal dialog over the windows: nothing under it takes input until it is answered.
+void TApplication::ShowNativeMessageBox(const TForm& Owner) {
+    if (FNative->MessageBox.isUndefined()) {
+        val Box = NewElement("dialog", "smekhoskop-box", FNative->Root);
+        Box.call<void>("setAttribute", std::string("aria-labelledby"),
+                       std::string("smekhoskop-box-caption"));
+        Box.call<void>("setAttribute", std::string("aria-describedby"),
+                       std::string("smekhoskop-box-text"));
+        val Caption = NewElement("div", "smekhoskop-caption", Box);
+        val Title = NewElement("p", "smekhoskop-title", Caption);
+        Title.set("id", std::string("smekhoskop-box-caption"));
+        val Message = NewElement("div", "smekhoskop-message", Box);
+        val Icon = NewElement("span", "", Message);
+        Icon.set("innerHTML", std::string(InformationIcon));
+        val Text = NewElement("p", "", Message);
+        Text.set("id", std::string("smekhoskop-box-text"));
+        val Form = NewElement("form", "", Box);
+        Form.set("method", std::string("dialog"));
+        val Ok = NewElement("button", "", Form);
+        Ok.set("textContent", std::string("OK"));
+        FNative->MessageBox = Box;
+    }
+    val Box = FNative->MessageBox;
+    Box.call<val>("querySelector", std::string(".smekhoskop-title"))
+        .set("textContent", FMessageBox->Caption);
+    Box.call<val>("querySelector", std::string("#smekhoskop-box-text"))
+        .set("textContent", FMessageBox->Text);
+    SizeMessageBox(Owner);
+    Box.call<void>("showModal");
+}
+
+void SizeMessageBox(const TForm& Owner) {
+    val& Box = Application->Native().MessageBox;
+    if (!Box.isUndefined())
+        Box["classList"].call<void>("toggle", std::string("smekhoskop-box-large"),
+                                    Owner.Native().InColumn);
+}
+
+void TApplication::AnswerMessageBox() {
+    if (!FNative->MessageBox.isUndefined() && FNative->MessageBox["open"].as<bool>())
+        FNative->MessageBox.call<void>("close");
+    MessageBoxAnswered();
+}
+
+} // namespace Platform

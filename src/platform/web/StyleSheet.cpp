@@ -1,0 +1,55 @@
+#include "Native.h"
+
+namespace Platform {
+
+// The look of the windows that their definitions do not give: the caption bar, the close box
+// and the message box, drawn as a tool window of the desktop draws them.
+const char* const PageStyleSheet = R"(
+.smekhoskop { position: fixed; inset: 0; overflow: hidden; }
+.smekhoskop [hidden] { display: none !important; }
+.smekhoskop-window { position: absolute; margin: 0; padding: 0; border: 1px solid #6b88a8;
+  box-shadow: 0 2px 10px rgb(0 0 0 / 30%); background: #99b4d1; }
+/* A window waiting hidden keeps its layout: it shows at once when its turn comes. */
+.smekhoskop .smekhoskop-window[hidden] { display: block !important; visibility: hidden; }
+.smekhoskop-caption { height: 20px; display: flex; align-items: center; user-select: none;
+  cursor: default; touch-action: none;
+  background: linear-gradient(to right, #99b4d1, #b9d1ea); }
+.smekhoskop-title { flex: 1; margin: 0; padding: 0 4px; font: bold 11px "MS Sans Serif";
+  white-space: pre; overflow: hidden; color: #000; }
+.smekhoskop-close { width: 18px; height: 16px; margin-right: 2px; padding: 0; border: 1px solid #6b88a8;
+  background: #e8eef6; font: bold 12px/12px "MS Sans Serif"; color: #000; }
+.smekhoskop-client { position: relative; overflow: hidden; }
+.smekhoskop-control { position: absolute; box-sizing: border-box; margin: 0; }
+.smekhoskop-text { overflow: hidden; line-height: normal; }
+.smekhoskop-answer { display: flex; align-items: center; }
+.smekhoskop-answer input { flex: none; margin: 0 4px 0 1px; }
+.smekhoskop-answer label { flex: 1; }
+.smekhoskop-picture { overflow: hidden; }
+.smekhoskop-picture img { position: absolute; }
+.smekhoskop :focus { outline: none; }
+.smekhoskop :focus-visible { outline: 1px dotted #000; outline-offset: 1px; }
+.smekhoskop-box { padding: 0; border: 1px solid #6b88a8; min-width: 200px;
+  box-shadow: 0 2px 10px rgb(0 0 0 / 30%); background: #f0f0f0; }
+.smekhoskop-box::backdrop { background: transparent; }
+.smekhoskop-box .smekhoskop-message { display: flex; align-items: center; gap: 12px;
+  padding: 16px 20px 8px; font: 13px "MS Sans Serif"; }
+.smekhoskop-box form { display: flex; justify-content: center; padding: 8px 16px 12px; }
+.smekhoskop-box button { min-width: 75px; height: 25px; }
+/* A window in a column, on a phone: its caption and close box, and its answers, take a tap. */
+.smekhoskop-column .smekhoskop-caption { height: 44px; }
+.smekhoskop-column .smekhoskop-title { font-size: 16px; }
+.smekhoskop-column .smekhoskop-close { width: 44px; height: 44px; margin: 0; border-width: 0 0 0 1px;
+  font-size: 24px; line-height: 24px; }
+.smekhoskop-column .smekhoskop-client { overflow-x: hidden; overflow-y: auto;
+  scrollbar-gutter: stable; }
+.smekhoskop-column .smekhoskop-answer input { width: 20px; height: 20px; margin: 0 4px; }
+.smekhoskop-column .smekhoskop-answer label { align-self: stretch; display: flex; align-items: center; }
+.smekhoskop-box-large .smekhoskop-caption { height: 44px; }
+.smekhoskop-box-large .smekhoskop-title { font-size: 16px; }
+.smekhoskop-box-large .smekhoskop-message { font-size: 16px; }
+.smekhoskop-box-large button { min-width: 88px; height: 44px; font-size: 16px; }
+.smekhoskop-ended { position: absolute; inset: 0; display: flex; flex-direction: column;
+  align-items: center; justify-content: center; gap: 12px; font: 16px "Arial"; }
+)";
+
+} // namespace Platform
