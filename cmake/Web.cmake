@@ -85,7 +85,7 @@ function(smekhoskop_resources Target)
 endfunction()
 
 # smekhoskop_page(Target OUTPUT [FIRST_WINDOW Id]): the page OUTPUT (an .html file) with
-# Target's script inside: the shell src/platform/web/page.html.in with the fonts the windows
+# Target's script inside: the shell src/smekhoskop.html.in with the fonts the windows
 # name, subset to the characters of the program's texts, the program's pictures and icons,
 # which it reads from the page, its icon and the licence of the fonts. Target's script and its
 # WebAssembly, deflated, go into the page. With FIRST_WINDOW, the page shows the element Id as
@@ -113,7 +113,7 @@ function(smekhoskop_page Target Output)
     endif()
     file(GLOB_RECURSE Texts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp
          ${PROJECT_SOURCE_DIR}/src/*.h)
-    set(Shell ${PROJECT_SOURCE_DIR}/src/platform/web/page.html.in)
+    set(Shell ${PROJECT_SOURCE_DIR}/src/smekhoskop.html.in)
     set(Maker ${PROJECT_SOURCE_DIR}/cmake/make-page.py)
     add_custom_command(OUTPUT ${Output}
         COMMAND ${Python3_EXECUTABLE} ${Maker} --shell ${Shell}

@@ -15,6 +15,10 @@
 void StartUp(Platform::TApplication& Application) {
     Application.Initialize();
     Application.SetTitle("Смехоскоп");
+    Application.SetTexts({.CloseBox = "Закрыть",
+                          .InformationCaption = "Information",
+                          .Ended = "Смехоскоп завершил работу.",
+                          .StartAgain = "Начать снова"});
     Application.SetIcon("smekhoskop.ico");
     Application.CreateForm(Form1);
     Application.CreateForm(AboutBox);

@@ -186,6 +186,19 @@ TControl* TForm::FirstFocus() const {
     return NextTabStop(nullptr, 1);
 }
 
+TControl* TForm::FocusedControl() const {
+    for (const auto& Control : FControls)
+        if (Control->Focused())
+            return Control.get();
+    return nullptr;
+}
+
+TControl* TForm::FocusToTakeBack() const {
+    if (FLastFocus && FLastFocus->Showing())
+        return FLastFocus;
+    return FirstFocus();
+}
+
 void TForm::CloseBoxPressed() {
     if (FOnCloseBox)
         FOnCloseBox(*this);
@@ -257,8 +270,7 @@ void TApplication::Fail(std::string_view What) {
 }
 
 void TApplication::InformationBox(std::string_view Text, const TForm& Owner) {
-    FMessageBox =
-        TMessageBoxState{TMessageBoxState::InformationCaption, std::string(Text), true, {"OK"}};
+    FMessageBox = TMessageBoxState{FTexts.InformationCaption, std::string(Text), true, {"OK"}};
     ShowNativeMessageBox(Owner);
 }
 

@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 namespace Platform {
@@ -164,6 +165,13 @@ public:
     // The control that has the focus when the window appears: the definition's, or else the
     // first that takes it.
     TControl* FirstFocus() const;
+    // The control of the window that has the focus; null when none has.
+    TControl* FocusedControl() const;
+    // The control that takes the focus back when the window comes in front again, another one
+    // having gone: the one that last had it, kept when another window came over it, while it
+    // is shown; else the first to take it.
+    TControl* FocusToTakeBack() const;
+    void KeepFocus() { FLastFocus = FocusedControl(); }
     TButtonControl* DefaultButton() const { return FDefaultButton; }
     TPosition Position() const { return FPosition; }
     // What the title bar's close box does: its handler, or closing the window.
@@ -210,6 +218,7 @@ private:
     std::vector<std::unique_ptr<TControl>> FControls;
     std::vector<TControl*> FTabOrder;
     TControl* FActiveControl = nullptr;
+    TControl* FLastFocus = nullptr;
     TButtonControl* FDefaultButton = nullptr;
     TPosition FPosition = TPosition::DesktopCenter;
     TNotifyEvent FOnShow;
@@ -217,9 +226,17 @@ private:
     std::unique_ptr<TNative> FNative;
 };
 
+// What the platform says on the program's behalf, in the program's own words: the program
+// gives them at start-up, as it gives its title.
+struct TPlatformTexts {
+    std::string CloseBox;           // a window's close box, as a screen reader names it
+    std::string InformationCaption; // the caption of an information message box
+    std::string Ended;              // what a page says once the program has ended
+    std::string StartAgain;         // the button there that starts the program afresh
+};
+
 // What a test or a screen reader can learn about the message box in front.
 struct TMessageBoxState {
-    static constexpr const char* InformationCaption = "Information";
     std::string Caption;
     std::string Text;
     bool Information = false;
@@ -238,6 +255,8 @@ public:
     void Initialize();
     const std::string& Title() const { return FTitle; }
     void SetTitle(std::string_view Title);
+    const TPlatformTexts& Texts() const { return FTexts; }
+    void SetTexts(TPlatformTexts Texts) { FTexts = std::move(Texts); }
     // The program's icon, a picture built into the program, for every window and the task bar.
     void SetIcon(std::string_view Picture);
 
@@ -306,6 +325,7 @@ private:
     // The toolkit outlives the windows: members go in reverse order.
     std::unique_ptr<TNative> FNative;
     std::string FTitle;
+    TPlatformTexts FTexts;
     bool FTerminated = false;
     int FExitStatus = 0;
     std::optional<TMessageBoxState> FMessageBox; // the box in front

@@ -145,6 +145,8 @@ for (const [name, options] of Object.entries(browsers)) {
         else
           await click(page, "AboutBox", "BitBtn1");
         assert.deepEqual(await shown(page), ["Form1"], dismiss);
+        // The window in front takes the focus back, on the button that opened the about window.
+        assert.equal(await focused(page), "Form1.BitBtn1", dismiss);
       }
       assert.deepEqual(await page.evaluate(() => window.opened),
                        [[website, "_blank", "noopener"]]);

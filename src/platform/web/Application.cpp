@@ -187,10 +187,10 @@ void TApplication::Terminate() {
         return;
     FNative->Ended = NewElement("div", "smekhoskop-ended", FNative->Root);
     val Line = NewElement("p", "", FNative->Ended);
-    Line.set("textContent", std::string("Смехоскоп завершил работу."));
+    Line.set("textContent", FTexts.Ended);
     Line.call<void>("setAttribute", std::string("role"), std::string("status"));
     val Again = NewElement("button", "", FNative->Ended);
-    Again.set("textContent", std::string("Начать снова"));
+    Again.set("textContent", FTexts.StartAgain);
     Again.set("onclick", val::global("Function").new_(std::string("location.reload()")));
     Again.call<void>("focus");
 }

@@ -248,8 +248,9 @@ val& NativeFrame(const TForm& Form) {
         "\"><div class=\"smekhoskop-caption\"><h2 class=\"smekhoskop-title\" id=\"" + Id +
         "-caption\" aria-label=\"" + Escaped(AccessibleName(Native.Caption)) + "\">" +
         Escaped(Native.Caption) +
-        "</h2><button class=\"smekhoskop-close\" tabindex=\"-1\" aria-label=\"Закрыть\" "
-        "data-closebox>×</button></div><div class=\"smekhoskop-client\" style=\"" +
+        "</h2><button class=\"smekhoskop-close\" tabindex=\"-1\" aria-label=\"" +
+        Escaped(Application->Texts().CloseBox) +
+        "\" data-closebox>×</button></div><div class=\"smekhoskop-client\" style=\"" +
         Escaped("width:" + Pixels(Native.Client96.Width) + ";height:" +
                 Pixels(Native.Client96.Height) + ";background:" + ColourOf(Native.Color)) +
         "\">" + Controls + "</div></section>";
@@ -299,6 +300,8 @@ TRect TForm::BoundsRect() const {
 void TForm::Show() {
     NativeFrame(*this);
     if (!FNative->Visible) {
+        if (TForm* Under = Application->Native().Active; Under && Under != this)
+            Under->KeepFocus();
         if (FOnShow)
             FOnShow(*this);
         MarkAnswerGroups(*this);
@@ -314,12 +317,26 @@ void TForm::Show() {
     }
 }
 
+// The window in front takes the focus back once the active one has gone, as on the desktops:
+// the page would leave it on nothing.
 void TForm::Hide() {
     FNative->Visible = false;
     if (!FNative->Frame.isUndefined())
         FNative->Frame.set("hidden", true);
-    if (Application && Application->Native().Active == this)
-        Application->Native().Active = nullptr;
+    if (!Application || Application->Native().Active != this)
+        return;
+    Application->Native().Active = nullptr;
+    if (Application->Terminated())
+        return;
+    TForm* Front = nullptr;
+    for (TForm* Other : Application->Forms())
+        if (Other->Visible() && (!Front || Other->Native().Layer > Front->Native().Layer))
+            Front = Other;
+    if (!Front)
+        return;
+    Raise(*Front);
+    if (TControl* Control = Front->FocusToTakeBack())
+        Control->Native().Input.call<void>("focus");
 }
 
 // A viewport too small for the window, a phone's or a zoomed page's, shows it in a column; a

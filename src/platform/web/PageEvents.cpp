@@ -105,13 +105,6 @@ TForm* FormAt(int Index) {
     return Application->Forms()[std::size_t(Index)];
 }
 
-TControl* FocusedControl(const TForm& Form) {
-    for (const auto& Control : Form.Controls())
-        if (Control->Focused())
-            return Control.get();
-    return nullptr;
-}
-
 bool KeyDown(TForm& Form, TControl* Control, const std::string& Key, bool Shift) {
     static const std::pair<const char*, TKey> Keys[] = {
         {"Tab", TKey::Tab},        {"Enter", TKey::Enter},    {"ArrowUp", TKey::Up},
@@ -214,7 +207,7 @@ bool PageEvent(const std::string& Type, int FormIndex, int ControlIndex, const s
         return true;
     }
     if (Type == "key")
-        return KeyDown(*Form, Control ? Control : FocusedControl(*Form), Key, Shift);
+        return KeyDown(*Form, Control ? Control : Form->FocusedControl(), Key, Shift);
     return false;
 }
 

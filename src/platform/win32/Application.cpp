@@ -17,7 +17,7 @@ TApplication* Application = nullptr;
 
 namespace {
 
-constexpr wchar_t ApplicationClass[] = L"Smekhoskop.Application";
+constexpr wchar_t ApplicationClass[] = L"" PROGRAM_ID ".Application";
 constexpr UINT RunQueued = WM_APP;
 constexpr UINT ActivateLast = WM_APP + 1;
 constexpr UINT_PTR PrepareTimer = 1;

@@ -12,7 +12,7 @@
 namespace Platform {
 namespace {
 
-constexpr wchar_t PanelClass[] = L"Smekhoskop.Panel";
+constexpr wchar_t PanelClass[] = L"" PROGRAM_ID ".Panel";
 
 // The controls by their windows. Kept here rather than in the windows themselves: under Wine
 // every window property set or read is a round trip to its server.

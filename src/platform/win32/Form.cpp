@@ -8,7 +8,7 @@
 namespace Platform {
 namespace {
 
-constexpr wchar_t FormClass[] = L"Smekhoskop.Form";
+constexpr wchar_t FormClass[] = L"" PROGRAM_ID ".Form";
 
 bool Within(HWND Window, HWND Ancestor) {
     return Window && (Window == Ancestor || IsChild(Ancestor, Window));
