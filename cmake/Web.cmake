@@ -60,13 +60,6 @@ endif()
 # with the files given beside them, each under its file name: Platform::ResourceBytes(Name)
 # (src/resources/Resources.h) finds their bytes. The names are those of the window definitions,
 # as in the Windows resources (src/smekhoskop.rc.in) and the Qt build.
-set(SMEKHOSKOP_PICTURES
-    ${PROJECT_SOURCE_DIR}/assets/banner.jpg
-    ${PROJECT_SOURCE_DIR}/assets/clown.jpg
-    ${PROJECT_SOURCE_DIR}/assets/emblem.ico
-    ${PROJECT_SOURCE_DIR}/assets/marker.jpg
-    ${PROJECT_SOURCE_DIR}/assets/scale.jpg
-    ${PROJECT_SOURCE_DIR}/assets/smekhoskop.ico)
 function(smekhoskop_resources Target)
     set(Files ${SMEKHOSKOP_PICTURES})
     foreach(File ${ARGN})

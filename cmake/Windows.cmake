@@ -23,6 +23,14 @@ target_link_libraries(smekhoskop_platform
 
 # The program's resources: its icon, pictures, manifest and version record, for the program
 # and for the tests that show its windows.
+# The pictures as data, by their names; the program's icon is its icon resource.
+set(SMEKHOSKOP_PICTURE_RESOURCES "")
+foreach(Picture ${SMEKHOSKOP_PICTURES})
+    get_filename_component(Name ${Picture} NAME)
+    if(NOT Name STREQUAL "smekhoskop.ico")
+        string(APPEND SMEKHOSKOP_PICTURE_RESOURCES "${Name} RCDATA \"${Picture}\"\n")
+    endif()
+endforeach()
 configure_file(src/smekhoskop.rc.in smekhoskop.rc @ONLY)
 function(smekhoskop_resources Target)
     target_sources(${Target} PRIVATE ${PROJECT_BINARY_DIR}/smekhoskop.rc)
