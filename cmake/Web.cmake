@@ -42,19 +42,6 @@ smekhoskop_libjpeg_turbo(WebAssembly -DWITH_SIMD=OFF -DWITH_ARITH_DEC=OFF -DWITH
     -DCMAKE_CROSSCOMPILING_EMULATOR=${SMEKHOSKOP_NODE}
     "-DCMAKE_C_FLAGS_RELEASE=-Oz -DNDEBUG -DNO_GETENV -DNO_PUTENV")
 
-# The platform layer on the page's elements, once src/platform/web/ has its sources: until then
-# the build makes the tests of what the browser build shares with the others, and the page.
-file(GLOB SMEKHOSKOP_WEB_PLATFORM_SOURCES CONFIGURE_DEPENDS
-    ${PROJECT_SOURCE_DIR}/src/platform/web/*.cpp)
-if(SMEKHOSKOP_WEB_PLATFORM_SOURCES)
-    add_library(smekhoskop_platform STATIC
-        ${SMEKHOSKOP_PLATFORM_SOURCES}
-        ${SMEKHOSKOP_WEB_PLATFORM_SOURCES}
-    )
-    target_include_directories(smekhoskop_platform PUBLIC src)
-    target_link_libraries(smekhoskop_platform PUBLIC embind PRIVATE libjpeg-turbo::jpeg-static)
-endif()
-
 # smekhoskop_resources(Target [FILE...]): builds the program's pictures and icons into Target (a
 # program of the tests; a page's program reads them from its page, see smekhoskop_page),
 # with the files given beside them, each under its file name: Platform::ResourceBytes(Name)

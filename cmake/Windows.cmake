@@ -9,18 +9,6 @@ smekhoskop_libjpeg_turbo(mingw -DREQUIRE_SIMD=ON)
 add_link_options(-static $<$<CONFIG:Release>:-s>)
 add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WINNT=0x0601)
 
-add_library(smekhoskop_platform STATIC
-    ${SMEKHOSKOP_PLATFORM_SOURCES}
-    src/platform/win32/Accessible.cpp
-    src/platform/win32/Application.cpp
-    src/platform/win32/Controls.cpp
-    src/platform/win32/Form.cpp
-)
-target_include_directories(smekhoskop_platform PUBLIC src)
-target_link_libraries(smekhoskop_platform
-    PUBLIC comctl32 uxtheme gdi32 user32
-    PRIVATE libjpeg-turbo::jpeg-static)
-
 # The program's resources: its icon, pictures, manifest and version record, for the program
 # and for the tests that show its windows.
 # The pictures as data, by their names; the program's icon is its icon resource.
