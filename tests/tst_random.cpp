@@ -186,6 +186,20 @@ class TestRandomInput : public QObject {
 
     // The tab stops of Form that the keyboard reaches from the focus on Control, going on or
     // back: the answers of a question count as one stop, at the chosen answer if there is one.
+    // Where an arrow takes the focus from a button: round the buttons of the window itself; the
+    // about window's two stand apart, and each keeps it.
+    QStringList BesideFrom(const TForm* Form, const QString& Control, bool On) {
+        if (Form == AboutBox)
+            return {Control};
+        const QStringList Buttons = Model.Step < ResultStep
+                                        ? QStringList{"BitBtn1", "BitBtn2", "BitBtn3"}
+                                        : QStringList{"BitBtn1", "BitBtn2"};
+        const qsizetype Index = Buttons.indexOf(Control);
+        if (Index < 0)
+            return {};
+        return {Buttons[(Index + (On ? 1 : Buttons.size() - 1)) % Buttons.size()]};
+    }
+
     QStringList TabFrom(const TForm* Form, const QString& Control, bool On) {
         QStringList Stops{"BitBtn1", "BitBtn2"};
         if (Form == AboutBox)
@@ -304,8 +318,8 @@ class TestRandomInput : public QObject {
             break;
         default: {
             const bool Back = Event.Key == Qt::Key_Up || Event.Key == Qt::Key_Left;
-            if (!IsAnswer) { // on a button the arrows go on and back like Tab
-                Event.FocusOn = TabFrom(Form, On, !Back);
+            if (!IsAnswer) { // on a button the arrows go round the buttons beside it
+                Event.FocusOn = BesideFrom(Form, On, !Back);
                 break;
             }
             const int Here = On.back().digitValue() - 1;

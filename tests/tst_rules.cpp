@@ -70,6 +70,25 @@ TEST_F(Keyboard, ArrowsGoRoundTheAnswersAndAChosenAnswerGoesAlong) {
     EXPECT_THAT(Form1->AnswerGroup(*Form1->RadioButton1).size(), 4u);
 }
 
+// The arrows on a button go round the controls beside it, in tab order, as on the desktop the
+// program was made for; they leave the answers alone.
+TEST_F(Keyboard, ArrowsOnAButtonGoRoundTheControlsBesideIt) {
+    App.ShowMainForm();
+    const auto Arrow = [](TForm& Form, const char* From, TKey Key) {
+        TControl* Next = Form.KeyDown(Form.FindControl(From), Key, false);
+        return Next ? Next->Name() : "none";
+    };
+    EXPECT_EQ(Arrow(*Form1, "BitBtn1", TKey::Right), "BitBtn2");
+    EXPECT_EQ(Arrow(*Form1, "BitBtn1", TKey::Down), "BitBtn2");
+    EXPECT_EQ(Arrow(*Form1, "BitBtn1", TKey::Up), "BitBtn3");
+    EXPECT_EQ(Arrow(*Form1, "BitBtn3", TKey::Right), "BitBtn1");
+    EXPECT_EQ(Arrow(*Form1, "BitBtn2", TKey::Left), "BitBtn1");
+    // The about window's link button stands in its panel: OK has nothing beside it.
+    AboutBox->Show();
+    EXPECT_EQ(Arrow(*AboutBox, "OKButton", TKey::Right), "none");
+    EXPECT_EQ(Arrow(*AboutBox, "BitBtn1", TKey::Left), "none");
+}
+
 TEST_F(Keyboard, EnterPressesTheFocusedButtonElseTheDefaultButton) {
     App.ShowMainForm();
     // A question window has no default button: Enter on an answer does nothing.

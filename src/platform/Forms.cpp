@@ -1,6 +1,7 @@
 #include "Forms.h"
 
 #include <algorithm>
+#include <iterator>
 
 // What windows and the application do whatever the toolkit beneath them.
 
@@ -172,12 +173,27 @@ TControl* TForm::KeyDown(TControl* Focused, TKey Key, bool Shift) {
     case TKey::Left:
     case TKey::Down:
     case TKey::Right:
-        if (!Focused || Focused->Kind() != TControlKind::RadioButton)
+        if (!Focused)
             return nullptr;
-        return NextAnswer(static_cast<TRadioButton&>(*Focused),
-                          Key == TKey::Up || Key == TKey::Left ? -1 : 1);
+        if (Focused->Kind() == TControlKind::RadioButton)
+            return NextAnswer(static_cast<TRadioButton&>(*Focused),
+                              Key == TKey::Up || Key == TKey::Left ? -1 : 1);
+        return NextBeside(*Focused, Key == TKey::Up || Key == TKey::Left ? -1 : 1);
     }
     return nullptr;
+}
+
+TControl* TForm::NextBeside(const TControl& Control, int Step) const {
+    std::vector<TControl*> Beside;
+    std::copy_if(FTabOrder.begin(), FTabOrder.end(), std::back_inserter(Beside),
+                 [&](const TControl* Stop) {
+                     return Stop->Parent() == Control.Parent() && Stop->Showing();
+                 });
+    const auto At = std::find(Beside.begin(), Beside.end(), &Control);
+    if (At == Beside.end() || Beside.size() < 2)
+        return nullptr;
+    const auto Count = std::ptrdiff_t(Beside.size());
+    return Beside[std::size_t(((At - Beside.begin()) + Step + Count) % Count)];
 }
 
 TControl* TForm::FirstFocus() const {

@@ -155,12 +155,16 @@ public:
     // Where an arrow key takes the focus from Answer, Step through its group, round; a chosen
     // answer goes along. Null when the group has no other answer.
     TRadioButton* NextAnswer(const TRadioButton& Answer, int Step) const;
+    // Where an arrow key takes the focus from a control that is no answer, Step through the
+    // controls of its own parent that take the focus and are in view, in tab order, round: as
+    // a form of the desktop the program was made for moves it. Null when there is no other.
+    TControl* NextBeside(const TControl& Control, int Step) const;
     // What Enter does: presses the focused button, or else the default button if it is in
     // view.
     void PressEnter(TControl* Focused);
     // What a key does with the focus on Focused, or on the window itself when it is null: Tab
-    // and Shift+Tab go to the next stop, the arrows among the answers, Enter presses. The
-    // control that is to take the focus then; null where it stays.
+    // and Shift+Tab go to the next stop, the arrows among the answers or the controls beside a
+    // button, Enter presses. The control that is to take the focus then; null where it stays.
     TControl* KeyDown(TControl* Focused, TKey Key, bool Shift);
     // The control that has the focus when the window appears: the definition's, or else the
     // first that takes it.

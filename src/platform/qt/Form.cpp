@@ -85,8 +85,8 @@ bool TFormWindow::eventFilter(QObject* Watched, QEvent* Event) {
     if (!Control || Event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(Watched, Event);
     const std::optional<TKey> Key = KeyOf(static_cast<QKeyEvent*>(Event)->key());
-    // The arrows on a button are the toolkit's: they move the focus among the buttons.
-    if (!Key || (*Key != TKey::Enter && Control->Kind() != TControlKind::RadioButton))
+    // Tab on a button is the toolkit's, along the focus chain the window sets in tab order.
+    if (!Key || (*Key == TKey::Tab && Control->Kind() != TControlKind::RadioButton))
         return false;
     if (TControl* Next = FForm.KeyDown(Control, *Key, false))
         NativeWidget(*Next)->setFocus(
