@@ -89,6 +89,21 @@ TEST_F(Keyboard, ArrowsOnAButtonGoRoundTheControlsBesideIt) {
     EXPECT_EQ(Arrow(*AboutBox, "BitBtn1", TKey::Left), "none");
 }
 
+// A window is made when it is first shown or needed: hiding it, or asking whether it is in view,
+// makes nothing.
+TEST(WindowLife, AWindowNeverMadeStaysUnmadeWhenHiddenOrAskedWhetherItIsShown) {
+    TProgram Program;
+    ASSERT_FALSE(AboutBox->NativeMade());
+    AboutBox->Hide();
+    EXPECT_FALSE(AboutBox->Visible());
+    EXPECT_FALSE(AboutBox->NativeMade());
+    AboutBox->Show();
+    EXPECT_TRUE(AboutBox->Visible());
+    AboutBox->Hide();
+    EXPECT_FALSE(AboutBox->Visible());
+    EXPECT_TRUE(AboutBox->NativeMade());
+}
+
 TEST_F(Keyboard, EnterPressesTheFocusedButtonElseTheDefaultButton) {
     App.ShowMainForm();
     // A question window has no default button: Enter on an answer does nothing.

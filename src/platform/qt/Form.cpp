@@ -153,8 +153,9 @@ std::string TForm::Caption() const {
     return NativeWidget(*this)->windowTitle().toStdString();
 }
 
+// A window never made is not in view.
 bool TForm::Visible() const {
-    return NativeWidget(*this)->isVisible();
+    return NativeMade() && NativeWidget(*this)->isVisible();
 }
 
 TRect TForm::BoundsRect() const {

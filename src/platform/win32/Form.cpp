@@ -258,7 +258,7 @@ std::string TForm::Caption() const {
 }
 
 bool TForm::Visible() const {
-    return IsWindowVisible(NativeWindow(*this));
+    return NativeMade() && IsWindowVisible(NativeWindow(*this));
 }
 
 TRect TForm::BoundsRect() const {
@@ -290,8 +290,10 @@ void TForm::Show() {
     SetActiveWindow(Window);
 }
 
+// A window never made has nothing to hide, and is not in view.
 void TForm::Hide() {
-    ShowWindow(NativeWindow(*this), SW_HIDE);
+    if (NativeMade())
+        ShowWindow(NativeWindow(*this), SW_HIDE);
 }
 
 } // namespace Platform
