@@ -164,8 +164,8 @@ def drawn_first_windows(chromium, page, window, files):
     assert not column, "the window does not fit 1280 × 800"
     # As its definition draws it where it fits, and on no phone held upright.
     fits = f"(min-width: {max(width, UPRIGHT_WIDTH)}px) and (min-height: {height}px)"
-    too_small = (f"(min-width: {UPRIGHT_WIDTH}px) and (max-width: {width - 0.02}px), "
-                 f"(min-width: {UPRIGHT_WIDTH}px) and (max-height: {height - 0.02}px)")
+    too_small = [f"(min-width: {UPRIGHT_WIDTH}px) and (max-width: {width - 0.02}px)",
+                 f"(min-width: {UPRIGHT_WIDTH}px) and (max-height: {height - 0.02}px)"]
     layouts = [("as-defined", markup, fits)]
     rules = [centred("as-defined", width, f"{height}px")]
     # In a column, only on a phone: a screen whose scroll bars take room, a desktop's, lays the
@@ -175,9 +175,9 @@ def drawn_first_windows(chromium, page, window, files):
         markup, column, width, height = drawn_window(dump, window, files, chromium)
         assert column, f"the window is not in a column {width} pixels wide"
         layout = str(width)
-        where = f"(width: {width}px)" if width < UPRIGHT_WIDTH else too_small
+        where = [f"(width: {width}px)"] if width < UPRIGHT_WIDTH else too_small
         layouts.append((layout, markup, ", ".join(f"{query} and (pointer: coarse)"
-                                                  for query in where.split(", "))))
+                                                  for query in where)))
         caption = CAPTION_HEIGHT[True] + 2
         rules.append(centred(layout, width, f"min({height}px, 100%)"))
         rules.append(f'[data-drawn="{layout}"] .smekhoskop-client {{ '

@@ -6,6 +6,7 @@
 // Either way the program must end with status 1 and the error, alone, in one line on its error
 // stream (tests/expect-failure.cmake checks).
 
+#include "MissingHandler.h"
 #include "Unit1.h"
 
 #include <stdexcept>
@@ -13,16 +14,6 @@
 using namespace Platform;
 
 namespace {
-
-class TMissingHandler : public TForm1 {
-public:
-    static const TFormDef& Definition() {
-        static const TFormDef Form{.ClassName = "TMissingHandler",
-                                   .Base = &TForm1::Definition(),
-                                   .Controls = {{.Name = "BitBtn3", .OnClick = "BitBtn9Click"}}};
-        return Form;
-    }
-};
 
 class TFailingOnShow : public TForm1 {
 public:

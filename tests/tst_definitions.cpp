@@ -1,6 +1,7 @@
 // Window definitions: how a derived definition applies to its base, the definitions the
 // platform refuses, and every control of every window standing at its box.
 
+#include "MissingHandler.h"
 #include "Program.h"
 
 #include <gtest/gtest.h>
@@ -96,17 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
                        {.Name = "Label2", .Kind = TControlKind::Label, .Parent = "Label1"}}),
     [](const auto& Info) { return Info.param.Case; });
 
-// Windows whose definitions name what their class does not have.
-class TMissingHandler : public TForm1 {
-public:
-    static const TFormDef& Definition() {
-        static const TFormDef Form{.ClassName = "TMissingHandler",
-                                   .Base = &TForm1::Definition(),
-                                   .Controls = {{.Name = "BitBtn3", .OnClick = "BitBtn9Click"}}};
-        return Form;
-    }
-};
-
+// Windows whose definitions name what their class does not have (TMissingHandler too).
 class TMissingShowHandler : public TForm1 {
 public:
     static const TFormDef& Definition() {

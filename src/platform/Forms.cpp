@@ -172,13 +172,14 @@ TControl* TForm::KeyDown(TControl* Focused, TKey Key, bool Shift) {
     case TKey::Up:
     case TKey::Left:
     case TKey::Down:
-    case TKey::Right:
+    case TKey::Right: {
         if (!Focused)
             return nullptr;
+        const int Step = Key == TKey::Up || Key == TKey::Left ? -1 : 1;
         if (Focused->Kind() == TControlKind::RadioButton)
-            return NextAnswer(static_cast<TRadioButton&>(*Focused),
-                              Key == TKey::Up || Key == TKey::Left ? -1 : 1);
-        return NextBeside(*Focused, Key == TKey::Up || Key == TKey::Left ? -1 : 1);
+            return NextAnswer(static_cast<TRadioButton&>(*Focused), Step);
+        return NextBeside(*Focused, Step);
+    }
     }
     return nullptr;
 }

@@ -96,6 +96,16 @@ EM_JS(void, PlaceElement, (emscripten::EM_VAL Handle, int Left, int Top, int Wid
 });
 // clang-format on
 
+// The shown window highest in the stacking order, Except aside; null when none is shown.
+TForm* FrontWindow(const TForm* Except) {
+    TForm* Front = nullptr;
+    for (TForm* Other : Application->Forms())
+        if (Other != Except && Other->Visible() &&
+            (!Front || Other->Native().Layer > Front->Native().Layer))
+            Front = Other;
+    return Front;
+}
+
 // Every control of the window at its box, its text at its character height, its picture
 // scaled with its box.
 void ArrangeControls(const TForm& Form, const std::vector<TColumnControl>& Arranged) {
@@ -328,10 +338,7 @@ void TForm::Hide() {
     Application->Native().Active = nullptr;
     if (Application->Terminated())
         return;
-    TForm* Front = nullptr;
-    for (TForm* Other : Application->Forms())
-        if (Other->Visible() && (!Front || Other->Native().Layer > Front->Native().Layer))
-            Front = Other;
+    TForm* Front = FrontWindow(nullptr);
     if (!Front)
         return;
     Raise(*Front);
@@ -370,10 +377,8 @@ void Raise(TForm& Form) {
     TApplication::TNative& Native = Application->Native();
     Native.Active = &Form;
     val& Frame = NativeFrame(Form);
-    int InFront = 0;
-    for (const TForm* Other : Application->Forms())
-        if (Other != &Form && Other->Visible())
-            InFront = std::max(InFront, Other->Native().Layer);
+    const TForm* Other = FrontWindow(&Form);
+    const int InFront = Other ? Other->Native().Layer : 0;
     if (Form.Native().Layer > InFront)
         return;
     Native.Front = std::max(Native.Front, InFront) + 1;
