@@ -169,6 +169,31 @@ TEST_F(Flow, AboutClosesWithOkAndWithTheLinkAndOpensUnchanged) {
     EXPECT_EQ(Before, After);
 }
 
+// However the about window goes, the window under it takes the focus back where it was: on the
+// button that opened it, here, not on the window's first control.
+TEST_F(Flow, TheWindowUnderTheAboutWindowTakesTheFocusBackWhereItWas) {
+    App.ShowMainForm();
+    App.ProcessMessages();
+    TButtonControl& OpenAbout = Button(*Form1, "BitBtn1");
+    ASSERT_NE(Form1->FirstFocus(), &OpenAbout);
+    for (const char* Dismiss : {"OKButton", "BitBtn1", "close box"}) {
+        OpenAbout.SetFocus();
+        App.ProcessMessages();
+        ASSERT_EQ(Form1->FocusedControl(), &OpenAbout);
+        OpenAbout.Click();
+        App.ProcessMessages();
+        ASSERT_EQ(App.ActiveForm(), AboutBox);
+        ASSERT_EQ(AboutBox->FocusedControl(), AboutBox->FindControl("OKButton"));
+        if (std::string_view(Dismiss) == "close box")
+            AboutBox->CloseBoxPressed();
+        else
+            Button(*AboutBox, Dismiss).Click();
+        App.ProcessMessages();
+        EXPECT_EQ(App.ActiveForm(), Form1) << Dismiss;
+        EXPECT_EQ(Form1->FocusedControl(), &OpenAbout) << Dismiss;
+    }
+}
+
 // Exit from the window the quiz stands at after Steps accepted answers.
 class Exit : public Flow, public testing::WithParamInterface<int> {};
 

@@ -26,6 +26,29 @@ void TControl::RunOnClick() {
         OnClick(*this);
 }
 
+void TControl::SetVisible(bool Visible) {
+    FVisible = Visible;
+    SetNativeVisible(Visible);
+}
+
+bool TControl::Showing() const {
+    return FVisible && (FParent ? FParent->Showing() : FForm.Visible());
+}
+
+std::string TControl::Caption() const {
+    switch (Kind()) {
+    case TControlKind::Panel:
+    case TControlKind::Image:
+        return {};
+    default:
+        return *FDefinition.Caption;
+    }
+}
+
+void TControl::SetFocus() {
+    FForm.FocusNative(this);
+}
+
 void TRadioButton::SetChecked(bool Checked) {
     if (Checked)
         for (const auto& Other : Form().Controls())
@@ -59,6 +82,7 @@ TNotifyEvent TForm::Handler(const std::optional<std::string>& Name) {
 void TForm::Load(const TFormDef& Definition) {
     const TFormDef Form = Resolve(Definition);
     FClassName = Form.ClassName;
+    FCaption = *Form.Caption;
     // Instances are named after their class: TForm3 is Form3, TAboutBox is AboutBox.
     SetName(FClassName.substr(FClassName.starts_with('T') ? 1 : 0));
     FPosition = *Form.Position;
@@ -216,6 +240,60 @@ TControl* TForm::FocusToTakeBack() const {
     return FirstFocus();
 }
 
+void TForm::Show() {
+    if (FVisible) {
+        Raise();
+        return;
+    }
+    if (TForm* Under = Application->FrontForm())
+        Under->KeepFocus();
+    MakeNative();
+    MeasureNative();
+    if (FOnShow)
+        FOnShow(*this);
+    // A handler that failed has ended the program.
+    if (Application->Terminated())
+        return;
+    PlaceNative();
+    FVisible = true;
+    FLastFocus = nullptr;
+    ShowNative();
+    Raise();
+    FocusNative(FirstFocus());
+    Application->PrepareWindowsSoon();
+}
+
+void TForm::Hide() {
+    if (!FVisible)
+        return;
+    const bool InFront = Application->FrontForm() == this;
+    FVisible = false;
+    HideNative();
+    if (!InFront || Application->Terminated())
+        return;
+    if (TForm* Front = Application->FrontForm()) {
+        Front->Raise();
+        Front->FocusNative(Front->FocusToTakeBack());
+    }
+}
+
+// A window already in front of every other one shown keeps its place, which spares the toolkit
+// a new stacking of its windows: the quiz shows its windows in the order they were created.
+void TForm::Raise() {
+    Activated();
+    RaiseNative();
+}
+
+void TForm::Activated() {
+    const TForm* Other = Application->FrontForm(this);
+    if (Other && Other->FStackedAt > FStackedAt)
+        FStackedAt = ++Application->FFrontmost;
+}
+
+bool TForm::TakesInput() const {
+    return FVisible && !Application->Terminated();
+}
+
 void TForm::CloseBoxPressed() {
     if (FOnCloseBox)
         FOnCloseBox(*this);
@@ -239,6 +317,7 @@ TControl* TForm::FindControl(std::string_view Name) const {
 void TApplication::Adopt(std::unique_ptr<TForm> Form, const TFormDef& Definition) {
     TForm& Adopted = *Form;
     FForms.push_back(std::move(Form));
+    Adopted.FStackedAt = FFrontmost = int(FForms.size());
     Adopted.Load(Definition);
 }
 
@@ -256,6 +335,28 @@ bool TApplication::MakeNextWindow() {
             return true;
         }
     return false;
+}
+
+TForm* TApplication::FrontForm(const TForm* Except) const {
+    TForm* Front = nullptr;
+    for (const auto& Form : FForms)
+        if (Form.get() != Except && Form->Visible() &&
+            (!Front || Form->StackedAt() > Front->StackedAt()))
+            Front = Form.get();
+    return Front;
+}
+
+void TApplication::PrepareWindowsSoon() {
+    if (!FPreparing) {
+        FPreparing = true;
+        IdleTurnNative(PrepareDelay);
+    }
+}
+
+// One window a turn: a click or a key is never kept waiting longer than one window takes.
+void TApplication::PrepareNextWindow() {
+    if (!FTerminated && MakeNextWindow())
+        IdleTurnNative(0);
 }
 
 void TApplication::ShowMainForm() {
@@ -278,6 +379,19 @@ int TApplication::RunProgram(void (*StartUp)(TApplication&)) {
         Running = std::move(Application);
     }
     return Status;
+}
+
+int TApplication::Run() {
+    ShowMainForm();
+    RunNative();
+    return FExitStatus;
+}
+
+void TApplication::Terminate() {
+    FTerminated = true;
+    for (const auto& Form : FForms)
+        Form->Hide();
+    EndNative();
 }
 
 void TApplication::Fail(std::string_view What) {

@@ -50,23 +50,31 @@ public:
     const TControlDef& Definition() const { return FDefinition; }
     TForm& Form() const { return FForm; }
     TControl* Parent() const { return FParent; }
-    // Its own Visible setting; Showing() also needs its parents and its window visible.
-    bool Visible() const;
+    // Its own Visible setting; Showing() also needs its parents and its window visible. Kept
+    // here, whether the toolkit's side is made or not.
+    bool Visible() const { return FVisible; }
     void SetVisible(bool Visible);
     bool Showing() const;
     // Its box in its parent, in pixels at 96 dpi as the definitions give boxes.
     TRect BoundsRect() const;
+    // The text it shows: none for a panel or a picture.
     std::string Caption() const;
     bool Focused() const;
+    // Puts the focus on it, as a click or a key would.
+    void SetFocus();
     // Runs the handler the definition binds to a click, if any.
     void RunOnClick();
     TNative& Native() const { return *FNative; }
 
 private:
     friend class TForm;
+    // The toolkit shows or hides its side, if it is made.
+    void SetNativeVisible(bool Visible);
+
     TControlDef FDefinition;
     TForm& FForm;
     TControl* FParent;
+    bool FVisible = *FDefinition.Visible;
     TNotifyEvent FOnClick;
     std::unique_ptr<TNative> FNative;
 };
@@ -129,15 +137,29 @@ public:
     ~TForm() override;
 
     const std::string& ClassName() const { return FClassName; }
-    std::string Caption() const;
-    bool Visible() const;
+    const std::string& Caption() const { return FCaption; }
+    bool Visible() const { return FVisible; }
     // The client area on the desktop, in pixels at 96 dpi as the definitions give sizes.
     TRect BoundsRect() const;
-    // Makes the window visible, raising OnShow first, and brings it to the front.
+    // The life of a window, the same on every toolkit. Show makes a hidden window visible:
+    // its toolkit's side is made if it is not yet and its self-sizing texts measured; OnShow
+    // runs while it is still out of view, so that what it changes is first seen changed; then
+    // the window is placed, shown, raised over the others and given the focus (FirstFocus).
+    // On a window in view, Show raises it.
     void Show();
+    // Takes the window out of view; a window never made stays unmade. Where it was in front,
+    // the window then in front takes the focus back (FocusToTakeBack).
     void Hide();
     // On the main window this ends the program; any other window is hidden.
     void Close();
+    // Its place in the stacking order of the windows: higher is nearer. The windows start in
+    // the order they were created.
+    int StackedAt() const { return FStackedAt; }
+    // The toolkit tells the window that the user has brought it to the front.
+    void Activated();
+    // Whether input may reach it: a click or a key already on its way to a window that a
+    // handler has just taken out of view goes nowhere.
+    bool TakesInput() const;
 
     TControl* FindControl(std::string_view Name) const;
     const std::vector<std::unique_ptr<TControl>>& Controls() const { return FControls; }
@@ -211,14 +233,30 @@ protected:
 
 private:
     friend class TApplication;
+    friend class TControl;
     // Builds the window from its definition: the controls, the handlers they are bound to
     // and the keyboard's order. LoadNative makes the toolkit's side.
     void Load(const TFormDef& Definition);
     void LoadNative(const TFormDef& Form);
     TNotifyEvent Handler(const std::optional<std::string>& Name);
     void AppendInTabOrder(const TControl* Parent);
+    // Puts the window in front of every other shown, keeping its place where it is already.
+    void Raise();
+    // What each toolkit does at each step of the window's life, in the order Show takes them:
+    // sizes the texts that size themselves; places the window on the desktop; shows it; brings
+    // it to the front and makes it the active window; puts the focus on Control, or on the
+    // window itself where it is null. Then HideNative takes it out of view.
+    void MeasureNative();
+    void PlaceNative();
+    void ShowNative();
+    void RaiseNative();
+    void FocusNative(TControl* Control);
+    void HideNative();
 
     std::string FClassName;
+    std::string FCaption;
+    bool FVisible = false;
+    int FStackedAt = 0;
     std::vector<std::unique_ptr<TControl>> FControls;
     std::vector<TControl*> FTabOrder;
     TControl* FActiveControl = nullptr;
@@ -274,6 +312,8 @@ public:
     TForm* MainForm() const { return FForms.empty() ? nullptr : FForms.front().get(); }
     std::vector<TForm*> Forms() const;
     TForm* ActiveForm() const;
+    // The shown window highest in the stacking order, Except aside; null when none is shown.
+    TForm* FrontForm(const TForm* Except = nullptr) const;
 
     void ShowMainForm();
     // The windows still to come are made one at a time while the program is idle, from this
@@ -281,6 +321,10 @@ public:
     static constexpr int PrepareDelay = 100; // milliseconds
     // Makes the first window not made yet; false when none is left.
     bool MakeNextWindow();
+    // From PrepareDelay after a window is first shown, the toolkit gives the program its idle
+    // turns, each after the waiting events, and each makes one window, until none is left.
+    void PrepareWindowsSoon();
+    void PrepareNextWindow();
     // Shows the main window and hands over to the event loop. Where the program runs its own
     // loop (the desktops) this returns the exit status once Terminate has ended it; where the
     // host runs it (a page) this returns at once and the program goes on with the host's
@@ -318,7 +362,18 @@ public:
     TNative& Native() const { return *FNative; }
 
 private:
+    friend class TForm;
     void Adopt(std::unique_ptr<TForm> Form, const TFormDef& Definition);
+    // The toolkit's event loop, where the program runs its own (the desktops), until Terminate
+    // ends it, at once where it has ended already; where the host runs it, the program's start
+    // is done.
+    void RunNative();
+    // Stops the toolkit's event loop once every window is hidden, or says, where the host runs
+    // it, that the program has ended.
+    void EndNative();
+    // Calls PrepareNextWindow once Delay milliseconds have passed and the events that wait are
+    // handled.
+    void IdleTurnNative(int Delay);
     // The toolkit's message box, once the box's state is set.
     void ShowNativeMessageBox(const TForm& Owner);
     // Called by the toolkit when its message box has been answered.
@@ -332,6 +387,8 @@ private:
     TPlatformTexts FTexts;
     bool FTerminated = false;
     int FExitStatus = 0;
+    bool FPreparing = false;
+    int FFrontmost = 0; // the highest place in the stacking order given so far
     std::optional<TMessageBoxState> FMessageBox; // the box in front
     std::vector<std::unique_ptr<TForm>> FForms;
 };

@@ -144,6 +144,9 @@ void TApplication::Initialize() {
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QApplication::setPalette(QApplication::style()->standardPalette());
     QApplication::setQuitOnLastWindowClosed(false);
+    FNative->IdleTurn.setSingleShot(true);
+    QObject::connect(&FNative->IdleTurn, &QTimer::timeout, &FNative->IdleTurn,
+                     [this] { PrepareNextWindow(); });
 }
 
 // The task bar names the program after its desktop file; the toolkit's display name would be
@@ -172,26 +175,20 @@ TForm* TApplication::ActiveForm() const {
     return nullptr;
 }
 
-int TApplication::Run() {
-    ShowMainForm();
+void TApplication::RunNative() {
     if (!FTerminated)
         QApplication::exec();
-    const int Status = FExitStatus;
     // The toolkit's Wayland client can deadlock while it takes down its connection, its two
     // event threads each waiting for the other: the program would stay behind with no window.
     // There is nothing left to save, so on Wayland the process ends once its windows are gone.
     if (FNative->OwnApplication && QGuiApplication::platformName().startsWith(u"wayland")) {
         FForms.clear();
         std::fflush(nullptr);
-        std::_Exit(Status);
+        std::_Exit(FExitStatus);
     }
-    return Status;
 }
 
-void TApplication::Terminate() {
-    FTerminated = true;
-    for (const auto& Form : FForms)
-        Form->Hide();
+void TApplication::EndNative() {
     QCoreApplication::exit(FExitStatus);
 }
 
@@ -241,27 +238,9 @@ bool TApplication::OpenDocument(std::string_view Address) {
     return Url.isValid() && QDesktopServices::openUrl(Url);
 }
 
-namespace {
-
-// Makes one window that is not made yet, with its controls' widgets, and comes back for the
-// next once the events that wait have been handled: a click or a key is never kept waiting
-// longer than one window takes. The preparing ends when no window is left to make.
-void PrepareNextWindow(QTimer& Timer) {
-    if (Application->MakeNextWindow())
-        Timer.start(0);
-}
-
-} // namespace
-
-void PrepareWindowsSoon() {
-    std::unique_ptr<QTimer>& Timer = Application->Native().Preparing;
-    if (Timer)
-        return;
-    Timer = std::make_unique<QTimer>();
-    Timer->setSingleShot(true);
-    QObject::connect(Timer.get(), &QTimer::timeout, Timer.get(),
-                     [Prepared = Timer.get()] { PrepareNextWindow(*Prepared); });
-    Timer->start(TApplication::PrepareDelay);
+// A timer that has run out is the event loop's once the events that wait are handled.
+void TApplication::IdleTurnNative(int Delay) {
+    FNative->IdleTurn.start(Delay);
 }
 
 QString FontFamily(std::string_view Name) {

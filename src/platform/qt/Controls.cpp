@@ -199,7 +199,7 @@ void MakeWidget(TControl& Control, QWidget& Parent) {
     if (const std::string Name = AccessibleName(Definition.Caption.value_or(std::string{}));
         !Name.empty())
         Widget->setAccessibleName(QString::fromStdString(Name));
-    Widget->setVisible(*Definition.Visible);
+    Widget->setVisible(Control.Visible());
     Widget->setProperty("control", QVariant::fromValue(static_cast<void*>(&Control)));
     if (auto* Button = qobject_cast<QAbstractButton*>(Widget)) {
         QObject::connect(Button, &QAbstractButton::clicked, Button,
@@ -226,31 +226,15 @@ TControl::TControl(const TControlDef& Definition, TForm& Form, TControl* Parent,
 
 TControl::~TControl() = default;
 
-bool TControl::Visible() const {
-    return !NativeWidget(*this)->isHidden();
-}
-
-void TControl::SetVisible(bool Visible) {
-    NativeWidget(*this)->setVisible(Visible);
-}
-
-bool TControl::Showing() const {
-    return NativeWidget(*this)->isVisible();
+void TControl::SetNativeVisible(bool Visible) {
+    if (FNative->Widget)
+        FNative->Widget->setVisible(Visible);
 }
 
 TRect TControl::BoundsRect() const {
     FitToText(*this);
     const QRect Box = NativeWidget(*this)->geometry();
     return {Box.left(), Box.top(), Box.width(), Box.height()};
-}
-
-std::string TControl::Caption() const {
-    QWidget* Widget = NativeWidget(*this);
-    if (auto* Label = qobject_cast<QLabel*>(Widget))
-        return Label->text().toStdString();
-    if (auto* Button = qobject_cast<QAbstractButton*>(Widget))
-        return Button->text().toStdString();
-    return {};
 }
 
 bool TControl::Focused() const {

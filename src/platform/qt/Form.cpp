@@ -75,12 +75,18 @@ void TFormWindow::hideEvent(QHideEvent* Event) {
         Store->resize(QSize(1, 1));
 }
 
+void TFormWindow::changeEvent(QEvent* Event) {
+    QWidget::changeEvent(Event);
+    if (Event->type() == QEvent::ActivationChange && isActiveWindow())
+        FForm.Activated();
+}
+
 bool TFormWindow::eventFilter(QObject* Watched, QEvent* Event) {
     // A click or a key that was already on its way to a window when a handler took the window
     // out of view, such as the second click of a hurried double click on "Дальше", would reach
     // the hidden window's controls and press them again: it goes nowhere instead.
     if (Watched == windowHandle())
-        return Event->isInputEvent() && !isVisible();
+        return Event->isInputEvent() && !FForm.TakesInput();
     TControl* Control = ControlOf(Watched);
     if (!Control || Event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(Watched, Event);
@@ -112,11 +118,11 @@ QWidget* NativeWidget(const TForm& Form) {
     // The window acts on its form: presses Enter, closes it.
     auto Window = std::make_unique<TFormWindow>(const_cast<TForm&>(Form));
     Window->setObjectName(QString::fromStdString(Form.Name()));
-    Window->setWindowTitle(QString::fromStdString(Native.Caption));
+    Window->setWindowTitle(QString::fromStdString(Form.Caption()));
     // A screen reader takes the window for a window of its own, named by its caption.
     [[maybe_unused]] static const bool Exposed =
         (QAccessible::installFactory(WindowAccessible), true);
-    Window->setAccessibleName(QString::fromStdString(AccessibleName(Native.Caption)));
+    Window->setAccessibleName(QString::fromStdString(AccessibleName(Form.Caption())));
     // A tool window: a caption with only the close box, and a fixed size.
     Window->setWindowFlags(Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
                            Qt::WindowCloseButtonHint);
@@ -138,7 +144,6 @@ TForm::TForm() : TComponent({}), FNative(std::make_unique<TNative>()) {}
 TForm::~TForm() = default;
 
 void TForm::LoadNative(const TFormDef& Form) {
-    FNative->Caption = *Form.Caption;
     FNative->ClientSize = {*Form.ClientWidth, *Form.ClientHeight};
     const TColor Color = *Form.Color;
     FNative->Color = QColor(Color.Red, Color.Green, Color.Blue);
@@ -149,54 +154,52 @@ void TForm::LoadNative(const TFormDef& Form) {
     }
 }
 
-std::string TForm::Caption() const {
-    return NativeWidget(*this)->windowTitle().toStdString();
-}
-
-// A window never made is not in view.
-bool TForm::Visible() const {
-    return NativeMade() && NativeWidget(*this)->isVisible();
-}
-
 TRect TForm::BoundsRect() const {
     const QRect Box = NativeWidget(*this)->geometry();
     return {Box.left(), Box.top(), Box.width(), Box.height()};
 }
 
-void TForm::Show() {
-    QWidget& Window = *NativeWidget(*this);
-    if (Window.isVisible()) {
-        Window.raise();
-    } else {
-        if (!FNative->Placed) {
-            // The frame is the window manager's, unknown until the window is up: the client
-            // area is centred.
-            const QScreen* Screen = QGuiApplication::primaryScreen();
-            const QRect Available = FPosition == TPosition::DesktopCenter
-                                        ? Screen->availableVirtualGeometry()
-                                        : Screen->availableGeometry();
-            const TRect Box =
-                Centred({Window.width(), Window.height()},
-                        {Available.x(), Available.y(), Available.width(), Available.height()});
-            Window.setGeometry(Box.Left, Box.Top, Box.Width, Box.Height);
-            FNative->Placed = true;
-        }
-        for (const auto& Control : FControls)
-            FitToText(*Control);
-        if (FOnShow)
-            FOnShow(*this);
-        Window.show();
-        Window.windowHandle()->installEventFilter(&Window);
-        if (TControl* First = FirstFocus())
-            NativeWidget(*First)->setFocus(Qt::ActiveWindowFocusReason);
-        PrepareWindowsSoon();
-    }
-    Window.activateWindow();
+void TForm::MeasureNative() {
+    for (const auto& Control : FControls)
+        FitToText(*Control);
 }
 
-// A window not made yet is not on the screen: there is nothing to hide, and nothing to make
-// on the way out of the program.
-void TForm::Hide() {
+// The frame is the window manager's, unknown until the window is up: the client area is
+// centred, the first time it is shown; then it stays where the user leaves it.
+void TForm::PlaceNative() {
+    if (FNative->Placed)
+        return;
+    QWidget& Window = *FNative->Window;
+    const QScreen* Screen = QGuiApplication::primaryScreen();
+    const QRect Available = FPosition == TPosition::DesktopCenter
+                                ? Screen->availableVirtualGeometry()
+                                : Screen->availableGeometry();
+    const TRect Box =
+        Centred({Window.width(), Window.height()},
+                {Available.x(), Available.y(), Available.width(), Available.height()});
+    Window.setGeometry(Box.Left, Box.Top, Box.Width, Box.Height);
+    FNative->Placed = true;
+}
+
+void TForm::ShowNative() {
+    FNative->Window->show();
+    FNative->Window->windowHandle()->installEventFilter(FNative->Window.get());
+}
+
+// The window active already is in front.
+void TForm::RaiseNative() {
+    if (FNative->Window->isActiveWindow())
+        return;
+    FNative->Window->raise();
+    FNative->Window->activateWindow();
+}
+
+void TForm::FocusNative(TControl* Control) {
+    QWidget* Widget = Control ? NativeWidget(*Control) : FNative->Window.get();
+    Widget->setFocus(Qt::ActiveWindowFocusReason);
+}
+
+void TForm::HideNative() {
     if (FNative->Window)
         FNative->Window->hide();
 }

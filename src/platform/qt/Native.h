@@ -36,6 +36,8 @@ protected:
     // Tab and Shift+Tab, and the focus a window takes when it becomes active.
     bool focusNextPrevChild(bool Next) override;
     void hideEvent(QHideEvent* Event) override;
+    // The user brings a window to the front by activating it.
+    void changeEvent(QEvent* Event) override;
 
 private:
     TForm& FForm;
@@ -67,7 +69,6 @@ struct TControl::TNative {
 
 struct TForm::TNative {
     std::unique_ptr<TFormWindow> Window; // null until made: see NativeWidget
-    std::string Caption;
     QSize ClientSize;
     QColor Color;
     bool Placed = false;
@@ -84,17 +85,14 @@ struct TApplication::TNative {
     std::optional<std::map<std::string, QString, std::less<>>> FontFamilies;
     // The sizes of label texts measured so far, by font, width, alignment and text.
     std::map<QString, QSize> TextSizes;
-    // Makes the windows not made yet, one a tick, once the first window is up; null until then.
-    std::unique_ptr<QTimer> Preparing;
+    // Gives the program its idle turns, in which it makes the windows not made yet.
+    QTimer IdleTurn;
 };
 
 // The widget of a control or a window, its window and the window's controls made first if
 // they are not made yet.
 QWidget* NativeWidget(const TControl& Control);
 QWidget* NativeWidget(const TForm& Form);
-// Makes the windows still to come, one at a time, while the program is idle, starting a
-// while after now.
-void PrepareWindowsSoon();
 // The control a widget is, or null.
 TControl* ControlOf(const QObject* Widget);
 

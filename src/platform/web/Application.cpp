@@ -161,14 +161,13 @@ void TApplication::SetIcon(std::string_view Picture) {
 }
 
 TForm* TApplication::ActiveForm() const {
-    return FNative->Active;
+    return FrontForm();
 }
 
-// The page's loop is the browser's: the program goes on with its events.
-int TApplication::Run() {
-    ShowMainForm();
+// The page's loop is the browser's: the program goes on with its events, its own window in
+// place of the one drawn in advance.
+void TApplication::RunNative() {
     RemoveDrawnWindows();
-    return FExitStatus;
 }
 
 void TApplication::ReportError(const std::string& Line) {
@@ -177,10 +176,7 @@ void TApplication::ReportError(const std::string& Line) {
 
 // A page cannot close its own tab: it says that the program has ended, and offers to start
 // afresh.
-void TApplication::Terminate() {
-    FTerminated = true;
-    for (const auto& Form : FForms)
-        Form->Hide();
+void TApplication::EndNative() {
     RemoveDrawnWindows();
     // Without the page's root the program never got to show anything.
     if (!FNative->Ended.isUndefined() || FNative->Root.isUndefined())

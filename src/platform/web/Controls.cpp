@@ -98,7 +98,6 @@ void FitTexts(const TForm& Form) {
 std::unique_ptr<TControl::TNative> NewNative(const TControlDef& Definition) {
     auto Native = std::make_unique<TControl::TNative>();
     Native->Box = {*Definition.Left, *Definition.Top, *Definition.Width, *Definition.Height};
-    Native->Visible = *Definition.Visible;
     return Native;
 }
 
@@ -156,7 +155,7 @@ std::string ElementMarkup(const TControl& Control, const std::string& WindowId, 
     Style += PlacedAt(Native.Box) + FontStyle(Definition.Font, std::nullopt);
     return "<" + Tag + " class=\"" + Class + "\" data-control=\"" + std::to_string(Index) +
            "\" data-name=\"" + Escaped(Definition.Name) + "\"" + Attributes +
-           (Native.Visible ? "" : " hidden") + " style=\"" + Escaped(Style) + "\">" + Content +
+           (Control.Visible() ? "" : " hidden") + " style=\"" + Escaped(Style) + "\">" + Content +
            "</" + Tag + ">";
 }
 
@@ -193,12 +192,7 @@ TControl::TControl(const TControlDef& Definition, TForm& Form, TControl* Parent,
 
 TControl::~TControl() = default;
 
-bool TControl::Visible() const {
-    return FNative->Visible;
-}
-
-void TControl::SetVisible(bool Visible) {
-    FNative->Visible = Visible;
+void TControl::SetNativeVisible(bool Visible) {
     if (!FNative->Element.isUndefined())
         FNative->Element.set("hidden", !Visible);
     // A column makes room for what is shown.
@@ -206,23 +200,9 @@ void TControl::SetVisible(bool Visible) {
         PlaceWindow(FForm);
 }
 
-bool TControl::Showing() const {
-    return FNative->Visible && (FParent ? FParent->Showing() : FForm.Visible());
-}
-
 TRect TControl::BoundsRect() const {
     NativeElement(*this);
     return FNative->Box;
-}
-
-std::string TControl::Caption() const {
-    switch (Kind()) {
-    case TControlKind::Panel:
-    case TControlKind::Image:
-        return {};
-    default:
-        return *FDefinition.Caption;
-    }
 }
 
 bool TControl::Focused() const {

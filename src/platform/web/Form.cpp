@@ -96,16 +96,6 @@ EM_JS(void, PlaceElement, (emscripten::EM_VAL Handle, int Left, int Top, int Wid
 });
 // clang-format on
 
-// The shown window highest in the stacking order, Except aside; null when none is shown.
-TForm* FrontWindow(const TForm* Except) {
-    TForm* Front = nullptr;
-    for (TForm* Other : Application->Forms())
-        if (Other != Except && Other->Visible() &&
-            (!Front || Other->Native().Layer > Front->Native().Layer))
-            Front = Other;
-    return Front;
-}
-
 // Every control of the window at its box, its text at its character height, its picture
 // scaled with its box.
 void ArrangeControls(const TForm& Form, const std::vector<TColumnControl>& Arranged) {
@@ -136,7 +126,7 @@ TColumn MeasuredColumn(const TForm& Form, int Width) {
     std::vector<bool> Visible;
     for (const auto& Control : Form.Controls()) {
         Boxes.push_back(Control->Native().Box);
-        Visible.push_back(Control->Native().Visible);
+        Visible.push_back(Control->Visible());
     }
     // What has been measured, and what the last layout asked for that had not been.
     std::vector<std::pair<TTextToMeasure, TSize>> Known;
@@ -175,7 +165,7 @@ TSize ShowInColumn(const TForm& Form, const TRect& Area) {
     const int ClientWidth = Width - 2 * Border;
     std::string For = std::to_string(ClientWidth);
     for (const auto& Control : Form.Controls())
-        For += Control->Native().Visible ? '1' : '0';
+        For += Control->Visible() ? '1' : '0';
     if (!Native.InColumn || For != Native.ColumnFor) {
         Native.Frame["classList"].call<void>("add", std::string("smekhoskop-column"));
         SetStyle(Native.Client, "width", Pixels(ClientWidth));
@@ -225,7 +215,6 @@ TSize ShowAsDefined(const TForm& Form) {
 void TForm::LoadNative(const TFormDef& Form) {
     TNative& Native = *FNative;
     Native.Column.Parts = *Form.Column;
-    Native.Caption = *Form.Caption;
     Native.Client96 = {0, 0, *Form.ClientWidth, *Form.ClientHeight};
     Native.Color = *Form.Color;
     Native.Index = FormIndex(*this);
@@ -249,15 +238,15 @@ val& NativeFrame(const TForm& Form) {
     std::vector<const TControl*> Order;
     const std::string Controls = ControlsMarkup(Form, nullptr, Id, Order);
     // Screen readers read the caption without the spaces that place it.
-    Native.Layer = Native.Index + 1;
+    Native.Layer = Form.StackedAt();
     const std::string Markup =
         "<section class=\"smekhoskop-window\" id=\"" + Id +
         "\" style=\"z-index:" + std::to_string(Native.Layer) + "\"" +
-        (Native.Visible ? "" : " hidden") + " role=\"dialog\" aria-labelledby=\"" + Id +
+        (Form.Visible() ? "" : " hidden") + " role=\"dialog\" aria-labelledby=\"" + Id +
         "-caption\" data-form=\"" + std::to_string(Native.Index) +
         "\"><div class=\"smekhoskop-caption\"><h2 class=\"smekhoskop-title\" id=\"" + Id +
-        "-caption\" aria-label=\"" + Escaped(AccessibleName(Native.Caption)) + "\">" +
-        Escaped(Native.Caption) +
+        "-caption\" aria-label=\"" + Escaped(AccessibleName(Form.Caption())) + "\">" +
+        Escaped(Form.Caption()) +
         "</h2><button class=\"smekhoskop-close\" tabindex=\"-1\" aria-label=\"" +
         Escaped(Application->Texts().CloseBox) +
         "\" data-closebox>×</button></div><div class=\"smekhoskop-client\" style=\"" +
@@ -291,14 +280,6 @@ TForm::~TForm() {
         FNative->Frame.call<void>("remove");
 }
 
-std::string TForm::Caption() const {
-    return FNative->Caption;
-}
-
-bool TForm::Visible() const {
-    return FNative->Visible;
-}
-
 TRect TForm::BoundsRect() const {
     val Frame = NativeFrame(*this);
     const int Left = Frame["offsetLeft"].as<int>() + Border;
@@ -307,43 +288,35 @@ TRect TForm::BoundsRect() const {
     return {Left, Top, FNative->Client96.Width, FNative->Client96.Height};
 }
 
-void TForm::Show() {
-    NativeFrame(*this);
-    if (!FNative->Visible) {
-        if (TForm* Under = Application->Native().Active; Under && Under != this)
-            Under->KeepFocus();
-        if (FOnShow)
-            FOnShow(*this);
-        MarkAnswerGroups(*this);
-        FNative->Visible = true;
-        FNative->Frame.set("hidden", false);
-        PlaceWindow(*this);
-        Raise(*this);
-        if (TControl* First = FirstFocus())
-            First->Native().Input.call<void>("focus");
-        PrepareWindowsSoon();
-    } else {
-        Raise(*this);
+// The window's elements are made with the texts that size themselves measured.
+void TForm::MeasureNative() {}
+
+void TForm::PlaceNative() {
+    PlaceWindow(*this);
+}
+
+void TForm::ShowNative() {
+    MarkAnswerGroups(*this);
+    FNative->Frame.set("hidden", false);
+}
+
+// A window already where it stands in the stacking order is left there, which spares the page
+// a new stacking of its windows.
+void TForm::RaiseNative() {
+    if (FNative->Layer != StackedAt()) {
+        FNative->Layer = StackedAt();
+        SetStyle(FNative->Frame, "z-index", std::to_string(FNative->Layer));
     }
 }
 
-// The window in front takes the focus back once the active one has gone, as on the desktops:
-// the page would leave it on nothing.
-void TForm::Hide() {
-    FNative->Visible = false;
+void TForm::FocusNative(TControl* Control) {
+    if (Control)
+        Control->Native().Input.call<void>("focus");
+}
+
+void TForm::HideNative() {
     if (!FNative->Frame.isUndefined())
         FNative->Frame.set("hidden", true);
-    if (!Application || Application->Native().Active != this)
-        return;
-    Application->Native().Active = nullptr;
-    if (Application->Terminated())
-        return;
-    TForm* Front = FrontWindow(nullptr);
-    if (!Front)
-        return;
-    Raise(*Front);
-    if (TControl* Control = Front->FocusToTakeBack())
-        Control->Native().Input.call<void>("focus");
 }
 
 // A viewport too small for the window, a phone's or a zoomed page's, shows it in a column; a
@@ -368,22 +341,6 @@ void PlaceWindow(const TForm& Form) {
     Native.Placement = Placement;
     SetStyle(Native.Frame, "left", Pixels(Placed.Left));
     SetStyle(Native.Frame, "top", Pixels(Placed.Top));
-}
-
-// A window already in front of every other one shown keeps its place in the stacking order,
-// which spares the page a new stacking of its windows: each window starts in the order the
-// windows were made, and the quiz shows them in that order.
-void Raise(TForm& Form) {
-    TApplication::TNative& Native = Application->Native();
-    Native.Active = &Form;
-    val& Frame = NativeFrame(Form);
-    const TForm* Other = FrontWindow(&Form);
-    const int InFront = Other ? Other->Native().Layer : 0;
-    if (Form.Native().Layer > InFront)
-        return;
-    Native.Front = std::max(Native.Front, InFront) + 1;
-    Form.Native().Layer = Native.Front;
-    SetStyle(Frame, "z-index", std::to_string(Native.Front));
 }
 
 } // namespace Platform

@@ -33,7 +33,6 @@ struct TControl::TNative {
     val Element = val::undefined(); // placed in its parent's element at its box
     val Input = val::undefined();   // what takes the focus and clicks: the radio button, the button
     TRect Box{};                    // in its parent, in CSS pixels as the definitions give boxes
-    bool Visible = true;
     bool HasPicture = false;
     TRect PictureAt{}; // where its picture is drawn in its box, as its definition places it
     std::optional<bool> AnswerGroup; // a panel: whether the page has it for a group of answers
@@ -44,15 +43,13 @@ struct TForm::TNative {
     // first needed (see NativeFrame).
     val Frame = val::undefined();
     val Client = val::undefined(); // the client area, the definition's size and colour
-    std::string Caption;
-    TRect Client96{}; // the client area's size
-    TColor Color{};   // the client area's
-    int Index = 0;    // among the application's windows
-    int Layer = 0;    // its place in the stacking order of the windows: higher is nearer
-    bool Visible = false;
-    bool Moved = false;                   // dragged by its caption, and no longer kept centred
-    std::string Placement;                // the style that places it, as last given to the page
-    TColumnWindow Column;                 // what its column is made of
+    TRect Client96{};              // the client area's size
+    TColor Color{};                // the client area's
+    int Index = 0;                 // among the application's windows
+    int Layer = 0;                 // its place in the stacking order as last given to the page
+    bool Moved = false;            // dragged by its caption, and no longer kept centred
+    std::string Placement;         // the style that places it, as last given to the page
+    TColumnWindow Column;          // what its column is made of
     std::vector<std::size_t> ColumnOrder; // its controls in the order of its elements
     // Laid out in a column: for which width and which controls shown, and how high.
     bool InColumn = false;
@@ -67,12 +64,9 @@ struct TApplication::TNative {
     val Ended = val::undefined(); // what the page says once the program has ended
     std::deque<std::function<void()>> Queued;
     std::map<std::string, TPagePicture, std::less<>> Pictures; // by name
-    TRect Viewport{}; // where the windows are centred, from the page's last resize
+    TRect Viewport{};  // where the windows are centred, from the page's last resize
     int ScrollBar = 0; // the width a scrolling client area's scroll bar takes, likewise
-    std::string Icon; // the program's icon, given to the page once it is idle
-    TForm* Active = nullptr;
-    int Front = 0;          // the highest place in the stacking order given so far
-    bool Preparing = false; // the windows not yet shown are being made while the page is idle
+    std::string Icon;  // the program's icon, given to the page once it is idle
     ~TNative();
 };
 
@@ -117,17 +111,12 @@ void AdoptElement(const TControl& Control, val Element);
 // through these.
 val& NativeFrame(const TForm& Form);
 val& NativeElement(const TControl& Control);
-// A moment after the first window has been shown, the windows not yet made are made one by one
-// whenever the page has nothing else to do: each then shows at once when its turn comes.
-void PrepareWindowsSoon();
 
 // Where a window stands and how: as its definition draws it, or in a column where the viewport
 // is too small for that; centred in the viewport until it is dragged away.
 void PlaceWindow(const TForm& Form);
 // The reminder drawn as large as the window it stands over.
 void SizeMessageBox(const TForm& Owner);
-// Brings the window to the front and makes it the active one.
-void Raise(TForm& Form);
 
 // What the page tells the program: a click, a key, the close box, a window pressed, dragged
 // or the viewport resized. True when the program took the event, which the page then drops.

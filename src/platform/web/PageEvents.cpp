@@ -171,8 +171,7 @@ bool PageEvent(const std::string& Type, int FormIndex, int ControlIndex, const s
     }
     if (Type == "prepare") {
         ShowIcon(Native);
-        if (Application->MakeNextWindow())
-            PrepareSoon(0);
+        Application->PrepareNextWindow();
         return true;
     }
     if (Type == "resize") {
@@ -180,8 +179,8 @@ bool PageEvent(const std::string& Type, int FormIndex, int ControlIndex, const s
         for (TForm* Form : Application->Forms())
             if (Form->Visible())
                 PlaceWindow(*Form);
-        if (Native.Active)
-            SizeMessageBox(*Native.Active);
+        if (TForm* Front = Application->FrontForm())
+            SizeMessageBox(*Front);
         return true;
     }
     TForm* Form = FormAt(FormIndex);
@@ -199,7 +198,8 @@ bool PageEvent(const std::string& Type, int FormIndex, int ControlIndex, const s
         return true;
     }
     if (Type == "press") {
-        Raise(*Form);
+        if (Form->TakesInput())
+            Form->Show();
         return false;
     }
     if (Type == "moved") {
@@ -215,12 +215,8 @@ EMSCRIPTEN_BINDINGS(smekhoskop) {
     emscripten::function("smekhoskopEvent", &PageEvent);
 }
 
-void PrepareWindowsSoon() {
-    TApplication::TNative& Native = Application->Native();
-    if (!Native.Preparing) {
-        Native.Preparing = true;
-        PrepareSoon(TApplication::PrepareDelay);
-    }
+void TApplication::IdleTurnNative(int Delay) {
+    PrepareSoon(Delay);
 }
 
 void TApplication::ProcessMessages() {

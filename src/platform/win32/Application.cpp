@@ -32,21 +32,11 @@ bool IsInput(UINT Message) {
 // out of view, such as the second click of a hurried double click on "Дальше", would reach
 // the hidden window's controls and press them again: it goes nowhere instead.
 void Dispatch(MSG& Message) {
-    if (IsInput(Message.message) && Message.hwnd && FormOf(Message.hwnd) &&
-        !IsWindowVisible(GetAncestor(Message.hwnd, GA_ROOT)))
+    if (const TForm* Form = Message.hwnd ? FormOf(Message.hwnd) : nullptr;
+        Form && IsInput(Message.message) && !Form->TakesInput())
         return;
     TranslateMessage(&Message);
     DispatchMessageW(&Message);
-}
-
-// Makes one window that is not made yet, with its controls, or ends the preparing when none is
-// left. The window system gives the timer's turn only when no input waits and every window
-// is painted.
-void PrepareNextWindow(HWND Window) {
-    if (Application && Application->MakeNextWindow())
-        SetTimer(Window, PrepareTimer, USER_TIMER_MINIMUM, nullptr);
-    else
-        KillTimer(Window, PrepareTimer);
 }
 
 LRESULT CALLBACK ApplicationProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
@@ -76,8 +66,11 @@ LRESULT CALLBACK ApplicationProc(HWND Window, UINT Message, WPARAM WParam, LPARA
                 }
         return 0;
     case WM_TIMER:
-        if (WParam == PrepareTimer)
-            PrepareNextWindow(Window);
+        if (WParam == PrepareTimer) {
+            KillTimer(Window, PrepareTimer);
+            if (Application)
+                Application->PrepareNextWindow();
+        }
         return 0;
     case WM_CLOSE:
         if (Application && Application->MainForm())
@@ -332,18 +325,13 @@ TForm* TApplication::ActiveForm() const {
     return FormOf(GetActiveWindow());
 }
 
-int TApplication::Run() {
-    ShowMainForm();
+void TApplication::RunNative() {
     MSG Message;
     while (!FTerminated && GetMessageW(&Message, nullptr, 0, 0) > 0)
         Dispatch(Message);
-    return FExitStatus;
 }
 
-void TApplication::Terminate() {
-    FTerminated = true;
-    for (const auto& Form : FForms)
-        Form->Hide();
+void TApplication::EndNative() {
     ShowWindow(FNative->Window, SW_HIDE);
     PostMessageW(FNative->Window, WM_NULL, 0, 0); // wakes the event loop
 }
@@ -433,11 +421,10 @@ HFONT FontFor(const TFontDef& Font, int Dpi) {
     return Found->second;
 }
 
-void PrepareWindowsSoon() {
-    TApplication::TNative& Native = Application->Native();
-    if (!Native.Preparing)
-        Native.Preparing =
-            SetTimer(Native.Window, PrepareTimer, TApplication::PrepareDelay, nullptr) != 0;
+// The window system gives a timer's turn only when no input waits and every window is painted.
+void TApplication::IdleTurnNative(int Delay) {
+    SetTimer(FNative->Window, PrepareTimer, std::max<UINT>(UINT(Delay), USER_TIMER_MINIMUM),
+             nullptr);
 }
 
 void UseCom() {

@@ -201,10 +201,11 @@ void SetFont(const TControl& Control, int Dpi, bool Redraw) {
     SendMessageW(Native.Window, WM_SETFONT, reinterpret_cast<WPARAM>(Native.Font), Redraw);
 }
 
-HWND MakeWindow(const TControlDef& Definition, HWND Parent, int Id, const RECT& Box) {
+HWND MakeWindow(const TControl& Control, HWND Parent, int Id, const RECT& Box) {
+    const TControlDef& Definition = Control.Definition();
     const std::wstring Caption = Wide(*Definition.Caption);
     const bool Center = *Definition.Alignment == TAlignment::Center;
-    DWORD Style = WS_CHILD | WS_CLIPSIBLINGS | (*Definition.Visible ? WS_VISIBLE : 0);
+    DWORD Style = WS_CHILD | WS_CLIPSIBLINGS | (Control.Visible() ? WS_VISIBLE : 0);
     DWORD ExStyle = 0;
     const wchar_t* Class = L"STATIC";
     switch (*Definition.Kind) {
@@ -330,7 +331,7 @@ void PaintDrawnControls(const TForm& Form, HWND Window) {
     const HDC Target = BeginPaint(Window, &Paint);
     for (const auto& Control : Form.Controls()) {
         const TControl::TNative& Native = Control->Native();
-        if (RECT Meeting; !Native.Window && Native.Parent == Window && Native.Visible &&
+        if (RECT Meeting; !Native.Window && Native.Parent == Window && Control->Visible() &&
                           IntersectRect(&Meeting, &Native.Box, &Paint.rcPaint)) {
             if (Control->Kind() == TControlKind::Image)
                 DrawPicture(*Control, Target);
@@ -363,11 +364,10 @@ void MakeNativeControl(const TControl& Control, HWND Parent, int Id, int Dpi) {
     // saves the window system a window for each.
     if (Kind == TControlKind::Label || Kind == TControlKind::Image) {
         Native.Font = FontFor(Control.Definition().Font, Dpi);
-        Native.Visible = *Control.Definition().Visible;
         return;
     }
     // Made where it belongs: every move is a round trip to the window system.
-    Native.Window = MakeWindow(Control.Definition(), Parent, Id, Native.Box);
+    Native.Window = MakeWindow(Control, Parent, Id, Native.Box);
     if (!Native.Window)
         throw EPlatformError("cannot create the control " + Control.Name());
     ControlsByWindow().emplace(Native.Window, &Control);
@@ -389,23 +389,14 @@ TControl::~TControl() {
     ControlsByWindow().erase(FNative->Window);
 }
 
-bool TControl::Visible() const {
-    const HWND Window = NativeWindow(*this);
-    return Window ? GetWindowLongPtrW(Window, GWL_STYLE) & WS_VISIBLE : FNative->Visible;
-}
-
-void TControl::SetVisible(bool Visible) {
-    if (const HWND Window = NativeWindow(*this)) {
-        ShowWindow(Window, Visible ? SW_SHOWNA : SW_HIDE);
-    } else if (FNative->Visible != Visible) {
-        FNative->Visible = Visible;
+// A label or a picture is drawn again by the window or panel it lies in.
+void TControl::SetNativeVisible(bool Visible) {
+    if (!FForm.NativeMade())
+        return;
+    if (FNative->Window)
+        ShowWindow(FNative->Window, Visible ? SW_SHOWNA : SW_HIDE);
+    else
         InvalidateRect(FNative->Parent, &FNative->Box, TRUE);
-    }
-}
-
-bool TControl::Showing() const {
-    const HWND Window = NativeWindow(*this);
-    return Window ? IsWindowVisible(Window) : FNative->Visible && IsWindowVisible(FNative->Parent);
 }
 
 TRect TControl::BoundsRect() const {
@@ -415,18 +406,6 @@ TRect TControl::BoundsRect() const {
     const int Dpi = DpiOfControl(*this);
     return {Unscaled(Box.left, Dpi), Unscaled(Box.top, Dpi), Unscaled(Box.right - Box.left, Dpi),
             Unscaled(Box.bottom - Box.top, Dpi)};
-}
-
-std::string TControl::Caption() const {
-    switch (Kind()) {
-    case TControlKind::Panel:
-    case TControlKind::Image:
-        return {};
-    case TControlKind::Label:
-        return *FDefinition.Caption;
-    default:
-        return WindowText(NativeWindow(*this));
-    }
 }
 
 bool TControl::Focused() const {

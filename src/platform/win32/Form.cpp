@@ -10,10 +10,6 @@ namespace {
 
 constexpr wchar_t FormClass[] = L"" PROGRAM_ID ".Form";
 
-bool Within(HWND Window, HWND Ancestor) {
-    return Window && (Window == Ancestor || IsChild(Ancestor, Window));
-}
-
 // The frame that gives the window's client area its size at the window's dpi.
 SIZE FrameOf(const TForm& Form) {
     const TForm::TNative& Native = Form.Native();
@@ -146,15 +142,11 @@ LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LPara
     // when the window appears.
     case WM_ACTIVATE:
         if (LOWORD(WParam) == WA_INACTIVE) {
-            if (HWND Focus = GetFocus(); Within(Focus, Window))
-                Native.LastFocus = Focus;
+            Form->KeepFocus();
         } else if (!HIWORD(WParam)) {
-            HWND Focus = Native.LastFocus;
-            if (!Focus || !IsWindowVisible(Focus)) {
-                const TControl* First = Form->FirstFocus();
-                Focus = First ? NativeWindow(*First) : Window;
-            }
-            SetFocus(Focus);
+            Form->Activated();
+            const TControl* Focus = Form->FocusToTakeBack();
+            SetFocus(Focus ? NativeWindow(*Focus) : Window);
         }
         return 0;
     case WM_KEYDOWN:
@@ -187,9 +179,9 @@ HWND NativeWindow(const TForm& Form) {
     POINT Corner = CentredCorner(Form.Position(), Native.Frame);
     // Every window belongs to the application window, the one the task bar shows.
     Native.Window =
-        CreateWindowExW(Native.ExStyle, FormClass, Native.Caption.c_str(), Native.Style, Corner.x,
-                        Corner.y, Native.Frame.cx, Native.Frame.cy, ApplicationWindow(), nullptr,
-                        GetModuleHandleW(nullptr), nullptr);
+        CreateWindowExW(Native.ExStyle, FormClass, Wide(Form.Caption()).c_str(), Native.Style,
+                        Corner.x, Corner.y, Native.Frame.cx, Native.Frame.cy, ApplicationWindow(),
+                        nullptr, GetModuleHandleW(nullptr), nullptr);
     if (!Native.Window)
         throw EPlatformError("cannot create windows on this desktop");
     SetWindowLongPtrW(Native.Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&Form));
@@ -243,7 +235,6 @@ void TForm::LoadNative(const TFormDef& Form) {
     FNative->ExStyle = WS_EX_TOOLWINDOW;
     if (!FormClassAtom())
         throw EPlatformError("cannot create windows on this desktop");
-    FNative->Caption = Wide(*Form.Caption);
     FNative->ClientSize = {*Form.ClientWidth, *Form.ClientHeight};
     FNative->Brush = BrushFor(*Form.Color);
     for (const TControlDef& Control : Form.Controls) {
@@ -251,14 +242,6 @@ void TForm::LoadNative(const TFormDef& Form) {
         FControls.push_back(
             MakeControl(Control, *this, Parent, std::make_unique<TControl::TNative>()));
     }
-}
-
-std::string TForm::Caption() const {
-    return WindowText(NativeWindow(*this));
-}
-
-bool TForm::Visible() const {
-    return NativeMade() && IsWindowVisible(NativeWindow(*this));
 }
 
 TRect TForm::BoundsRect() const {
@@ -273,27 +256,32 @@ TRect TForm::BoundsRect() const {
             Unscaled(Client.bottom, Dpi)};
 }
 
-void TForm::Show() {
-    const HWND Window = NativeWindow(*this);
-    if (!IsWindowVisible(Window)) {
-        if (FOnShow)
-            FOnShow(*this);
-        if (HWND Owner = ApplicationWindow(); !IsWindowVisible(Owner))
-            ShowWindow(Owner, SW_SHOWNOACTIVATE);
-        FNative->LastFocus = nullptr;
-        ShowWindow(Window, SW_SHOW);
-        PrepareWindowsSoon();
-    } else {
-        SetWindowPos(Window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    }
-    SetForegroundWindow(Window);
-    SetActiveWindow(Window);
+// Labels are fitted to their texts as their window is made, where it belongs; it is made where
+// it is placed.
+void TForm::MeasureNative() {}
+
+void TForm::PlaceNative() {}
+
+// The program's task bar button comes with its first window.
+void TForm::ShowNative() {
+    if (HWND Owner = ApplicationWindow(); !IsWindowVisible(Owner))
+        ShowWindow(Owner, SW_SHOWNOACTIVATE);
+    ShowWindow(FNative->Window, SW_SHOW);
 }
 
-// A window never made has nothing to hide, and is not in view.
-void TForm::Hide() {
-    if (NativeMade())
-        ShowWindow(NativeWindow(*this), SW_HIDE);
+void TForm::RaiseNative() {
+    SetWindowPos(FNative->Window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(FNative->Window);
+    SetActiveWindow(FNative->Window);
+}
+
+void TForm::FocusNative(TControl* Control) {
+    SetFocus(Control ? NativeWindow(*Control) : FNative->Window);
+}
+
+void TForm::HideNative() {
+    if (FNative->Window)
+        ShowWindow(FNative->Window, SW_HIDE);
 }
 
 } // namespace Platform

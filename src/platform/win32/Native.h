@@ -81,7 +81,6 @@ struct TControl::TNative {
     HWND Window = nullptr;
     HWND Parent = nullptr; // the window or panel it lies in
     RECT Box{};            // where, at its window's dpi
-    bool Visible = true;   // of a label or picture
     HFONT Font = nullptr;
     const TPicture* Picture = nullptr; // decoded when first needed
     // The standard control's own procedure, under ours, for the controls that have ours.
@@ -90,15 +89,12 @@ struct TControl::TNative {
 
 struct TForm::TNative {
     HWND Window = nullptr; // made with its controls when first needed, where it is placed
-    std::wstring Caption;
     DWORD Style = 0;
     DWORD ExStyle = 0;
     HBRUSH Brush = nullptr;
     SIZE ClientSize{}; // at 96 dpi
     SIZE Frame{};      // the window's size at its dpi
     int Dpi = 96;      // of the screen it is on
-    // Where the focus was when the window last lost it, to give it back on return.
-    HWND LastFocus = nullptr;
 };
 
 struct TApplication::TNative {
@@ -112,7 +108,6 @@ struct TApplication::TNative {
     std::map<std::tuple<std::string, int, bool, bool>, HFONT> Fonts; // by pixel height
     std::map<COLORREF, HBRUSH> Brushes;
     HDC Measuring = nullptr;
-    bool Preparing = false; // the windows not yet shown are being made in idle time
     bool CoInitialized = false;
     ~TNative();
 };
@@ -133,10 +128,6 @@ TForm* FormOf(HWND Window);
 TControl* ControlOf(HWND Window);
 
 HFONT FontFor(const TFontDef& Font, int Dpi);
-// A moment after the first window has been shown, the windows not yet shown are made one by
-// one whenever the program has nothing else to do: each then shows at once when its turn
-// comes.
-void PrepareWindowsSoon();
 // COM on the program's thread, set up when first needed: by the shell and screen readers.
 void UseCom();
 // A device context for measuring texts, as the screen shows them.
