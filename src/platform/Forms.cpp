@@ -257,8 +257,8 @@ void TForm::Show() {
     PlaceNative();
     FVisible = true;
     FLastFocus = nullptr;
+    Activated();
     ShowNative();
-    Raise();
     FocusNative(FirstFocus());
     Application->PrepareWindowsSoon();
 }

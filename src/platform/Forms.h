@@ -144,8 +144,8 @@ public:
     // The life of a window, the same on every toolkit. Show makes a hidden window visible:
     // its toolkit's side is made if it is not yet and its self-sizing texts measured; OnShow
     // runs while it is still out of view, so that what it changes is first seen changed; then
-    // the window is placed, shown, raised over the others and given the focus (FirstFocus).
-    // On a window in view, Show raises it.
+    // the window is placed, shown in front of the others, active, and given the focus
+    // (FirstFocus). On a window in view, Show brings it to the front.
     void Show();
     // Takes the window out of view; a window never made stays unmade. Where it was in front,
     // the window then in front takes the focus back (FocusToTakeBack).
@@ -243,14 +243,15 @@ private:
     // Puts the window in front of every other shown, keeping its place where it is already.
     void Raise();
     // What each toolkit does at each step of the window's life, in the order Show takes them:
-    // sizes the texts that size themselves; places the window on the desktop; shows it; brings
-    // it to the front and makes it the active window; puts the focus on Control, or on the
-    // window itself where it is null. Then HideNative takes it out of view.
+    // sizes the texts that size themselves; places the window on the desktop; shows it in
+    // front of the others, the active window; puts the focus on Control, or on the window
+    // itself where it is null. RaiseNative brings a window in view to the front, active, and
+    // HideNative takes it out of view.
     void MeasureNative();
     void PlaceNative();
     void ShowNative();
-    void RaiseNative();
     void FocusNative(TControl* Control);
+    void RaiseNative();
     void HideNative();
 
     std::string FClassName;

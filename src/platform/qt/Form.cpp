@@ -184,12 +184,10 @@ void TForm::PlaceNative() {
 void TForm::ShowNative() {
     FNative->Window->show();
     FNative->Window->windowHandle()->installEventFilter(FNative->Window.get());
+    FNative->Window->activateWindow();
 }
 
-// The window active already is in front.
 void TForm::RaiseNative() {
-    if (FNative->Window->isActiveWindow())
-        return;
     FNative->Window->raise();
     FNative->Window->activateWindow();
 }

@@ -298,6 +298,7 @@ void TForm::PlaceNative() {
 void TForm::ShowNative() {
     MarkAnswerGroups(*this);
     FNative->Frame.set("hidden", false);
+    RaiseNative();
 }
 
 // A window already where it stands in the stacking order is left there, which spares the page

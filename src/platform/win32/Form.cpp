@@ -267,6 +267,8 @@ void TForm::ShowNative() {
     if (HWND Owner = ApplicationWindow(); !IsWindowVisible(Owner))
         ShowWindow(Owner, SW_SHOWNOACTIVATE);
     ShowWindow(FNative->Window, SW_SHOW);
+    SetForegroundWindow(FNative->Window);
+    SetActiveWindow(FNative->Window);
 }
 
 void TForm::RaiseNative() {
