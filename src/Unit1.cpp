@@ -23,6 +23,8 @@ const TFormDef& TForm1::Definition() {
         .Position = TPosition::DesktopCenter,
         .Font = {.Name = "MS Sans Serif", .Height = 11, .Bold = false, .Color = clWindowText},
         .OnCloseBox = "BitBtn2Click",
+        // A screen reader reads the question with the window.
+        .DescribedBy = {{"Label1"}},
         .Controls =
             {
                 {.Name = "Image1",

@@ -46,6 +46,8 @@ const TFormDef& TForm11::Definition() {
         .ClassName = "TForm11",
         .Base = &TForm1::Definition(),
         .OnShow = "FormShow",
+        // A screen reader reads the verdict with the window.
+        .DescribedBy = {{"Label5", "Label6", "Label7", "Label8"}},
         .Controls = {
             {.Name = "RadioButton1", .Visible = false},
             {.Name = "RadioButton2", .Visible = false},

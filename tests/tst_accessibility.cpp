@@ -364,6 +364,8 @@ private slots:
         QTest::addColumn<QString>("Window");
         QTest::addColumn<int>("Total");
         QTest::addColumn<QString>("Title");
+        // What is read with the window's name: the question, the verdict.
+        QTest::addColumn<QString>("DescribedBy");
         QTest::addColumn<QStringList>("Exposed"); // in the order of the tree
         const QStringList Question{"Image1",       "Panel4",       "Panel1",       "RadioButton1",
                                    "RadioButton2", "RadioButton3", "RadioButton4", "Panel2",
@@ -371,27 +373,29 @@ private slots:
                                    "BitBtn3",      "Panel5",       "Label2",       "Label3"};
         for (const char* Window :
              {"Form1", "Form3", "Form4", "Form5", "Form6", "Form7", "Form8", "Form9", "Form10"})
-            QTest::newRow(Window) << Window << 0 << "Смехоскоп" << Question;
+            QTest::newRow(Window) << Window << 0 << "Смехоскоп"
+                                  << "Label1" << Question;
         const std::tuple<int, const char*, const char*> Bands[] = {{27, "Label5", "Image6"},
                                                                    {15, "Label6", "Image5"},
                                                                    {6, "Label7", "Image4"},
                                                                    {0, "Label8", "Image3"}};
         for (auto [Total, Verdict, Marker] : Bands)
             QTest::addRow("result %d", Total)
-                << "Form11" << Total << "Смехоскоп"
+                << "Form11" << Total << "Смехоскоп" << Verdict
                 << QStringList{"Image1",  "Panel4", "Panel1", Verdict,  "Image2",
                                Marker,    "Panel2", "Label4", "Panel3", "BitBtn1",
                                "BitBtn2", "Panel5", "Label2", "Label3"};
         QTest::newRow("about") << "AboutBox" << 0 << "О программе"
-                               << QStringList{"Panel1",      "Image1",      "ProductName",
-                                              "Label1",      "Image2",      "StaticText1",
-                                              "StaticText2", "StaticText3", "BitBtn1",
-                                              "OKButton"};
+                               << "" << QStringList{"Panel1",      "Image1",      "ProductName",
+                                                    "Label1",      "Image2",      "StaticText1",
+                                                    "StaticText2", "StaticText3", "BitBtn1",
+                                                    "OKButton"};
     }
     void screenReaderReadsEveryWindow() {
         QFETCH(QString, Window);
         QFETCH(int, Total);
         QFETCH(QString, Title);
+        QFETCH(QString, DescribedBy);
         QFETCH(QStringList, Exposed);
         ShowWindow(Window, Total);
         const TForm& Form = *FormNamed(Window);
@@ -401,6 +405,10 @@ private slots:
         QAccessibleInterface* Interface = QAccessible::queryAccessibleInterface(NativeWidget(Form));
         QCOMPARE(Interface->role(), QAccessible::Window);
         QCOMPARE(Interface->text(QAccessible::Name), Title);
+        const TControl* Description =
+            DescribedBy.isEmpty() ? nullptr : Form.FindControl(DescribedBy.toStdString());
+        QCOMPARE(Interface->text(QAccessible::Description),
+                 Description ? QString::fromStdString(Description->Caption()) : QString());
         QVERIFY(!Interface->state().invisible);
         QStringList Shown, Hidden;
         Walk(Form, Interface, Shown, Hidden);

@@ -62,6 +62,7 @@ TFormDef Flatten(const TFormDef& Definition) {
     Take(Form.Position, Definition.Position);
     Merge(Form.Font, Definition.Font);
     Take(Form.ActiveControl, Definition.ActiveControl);
+    Take(Form.DescribedBy, Definition.DescribedBy);
     Take(Form.OnShow, Definition.OnShow);
     Take(Form.OnCloseBox, Definition.OnCloseBox);
     Take(Form.Column, Definition.Column);
@@ -127,6 +128,7 @@ TFormDef Resolve(const TFormDef& Definition) {
         Default(Control.Default, false);
     }
     Default(Form.Column, std::vector<TColumnPartDef>{});
+    Default(Form.DescribedBy, std::vector<std::string>{});
     for (const TColumnPartDef& Part : *Form.Column) {
         const TControlDef* Control = Find(Form.Controls, Part.Part);
         if (!Control || !Control->Parent->empty())

@@ -64,7 +64,10 @@ struct TFormDef {
     std::optional<std::string> ActiveControl{}; // has the focus when the window appears
     std::optional<std::string> OnShow{};
     std::optional<std::string> OnCloseBox{}; // the title bar's close box
-    std::vector<TControlDef> Controls{};     // in creation order
+    // The texts a screen reader reads with the window's name when it appears, those of them in
+    // view, in this order.
+    std::optional<std::vector<std::string>> DescribedBy{};
+    std::vector<TControlDef> Controls{}; // in creation order
     // The parts in the order they stand in the column; the parts it does not name follow, in
     // reading order. A derived window gives the whole list, or keeps its base's.
     std::optional<std::vector<TColumnPartDef>> Column{};

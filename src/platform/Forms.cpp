@@ -1,5 +1,7 @@
 #include "Forms.h"
 
+#include "Layout.h"
+
 #include <algorithm>
 #include <iterator>
 
@@ -29,6 +31,9 @@ void TControl::RunOnClick() {
 void TControl::SetVisible(bool Visible) {
     FVisible = Visible;
     SetNativeVisible(Visible);
+    if (FForm.Visible() && std::find(FForm.FDescribedBy.begin(), FForm.FDescribedBy.end(), this) !=
+                               FForm.FDescribedBy.end())
+        FForm.DescribeNative();
 }
 
 bool TControl::Showing() const {
@@ -112,6 +117,14 @@ void TForm::Load(const TFormDef& Definition) {
         if (!FActiveControl || !TakesFocus(FActiveControl->Kind()))
             throw EDefinitionError(FClassName + " has no control " + *Form.ActiveControl +
                                    " to focus");
+    }
+    for (const std::string& Name : *Form.DescribedBy) {
+        const TControl* Text = FindControl(Name);
+        if (!Text ||
+            (Text->Kind() != TControlKind::Label && Text->Kind() != TControlKind::StaticText))
+            throw EDefinitionError(FClassName + " is described by " + Name +
+                                   ", which is no text of it");
+        FDescribedBy.push_back(Text);
     }
     FOnShow = Handler(Form.OnShow);
     FOnCloseBox = Handler(Form.OnCloseBox);
@@ -221,6 +234,23 @@ TControl* TForm::NextBeside(const TControl& Control, int Step) const {
     return Beside[std::size_t(((At - Beside.begin()) + Step + Count) % Count)];
 }
 
+std::vector<const TControl*> TForm::DescribedBy() const {
+    std::vector<const TControl*> Shown;
+    std::copy_if(FDescribedBy.begin(), FDescribedBy.end(), std::back_inserter(Shown),
+                 [](const TControl* Text) { return Text->Showing(); });
+    return Shown;
+}
+
+std::string TForm::Description() const {
+    std::string Text;
+    for (const TControl* Shown : DescribedBy()) {
+        if (!Text.empty())
+            Text += ' ';
+        Text += AccessibleName(Shown->Caption());
+    }
+    return Text;
+}
+
 TControl* TForm::FirstFocus() const {
     if (FActiveControl && FActiveControl->Showing())
         return FActiveControl;
@@ -258,6 +288,7 @@ void TForm::Show() {
     FVisible = true;
     FLastFocus = nullptr;
     Activated();
+    DescribeNative();
     ShowNative();
     FocusNative(FirstFocus());
     Application->PrepareWindowsSoon();

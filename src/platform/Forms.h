@@ -152,6 +152,10 @@ public:
     void Hide();
     // On the main window this ends the program; any other window is hidden.
     void Close();
+    // The texts that describe the window to a screen reader, those of them in view, in the
+    // order the definition gives; and what it reads of them, one after another.
+    std::vector<const TControl*> DescribedBy() const;
+    std::string Description() const;
     // Its place in the stacking order of the windows: higher is nearer. The windows start in
     // the order they were created.
     int StackedAt() const { return FStackedAt; }
@@ -253,6 +257,9 @@ private:
     void FocusNative(TControl* Control);
     void RaiseNative();
     void HideNative();
+    // Gives a screen reader the window's description anew, as it is shown or a text of it
+    // comes into view or goes.
+    void DescribeNative();
 
     std::string FClassName;
     std::string FCaption;
@@ -261,6 +268,7 @@ private:
     std::vector<std::unique_ptr<TControl>> FControls;
     std::vector<TControl*> FTabOrder;
     TControl* FActiveControl = nullptr;
+    std::vector<const TControl*> FDescribedBy;
     TControl* FLastFocus = nullptr;
     TButtonControl* FDefaultButton = nullptr;
     TPosition FPosition = TPosition::DesktopCenter;

@@ -197,6 +197,10 @@ void TForm::FocusNative(TControl* Control) {
     Widget->setFocus(Qt::ActiveWindowFocusReason);
 }
 
+void TForm::DescribeNative() {
+    FNative->Window->setAccessibleDescription(QString::fromStdString(Description()));
+}
+
 void TForm::HideNative() {
     if (FNative->Window)
         FNative->Window->hide();

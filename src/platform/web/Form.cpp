@@ -315,6 +315,19 @@ void TForm::FocusNative(TControl* Control) {
         Control->Native().Input.call<void>("focus");
 }
 
+void TForm::DescribeNative() {
+    std::string Ids;
+    for (const TControl* Text : DescribedBy()) {
+        if (!Ids.empty())
+            Ids += ' ';
+        Ids += Text->Native().Element["id"].as<std::string>();
+    }
+    if (Ids.empty())
+        FNative->Frame.call<void>("removeAttribute", std::string("aria-describedby"));
+    else
+        FNative->Frame.call<void>("setAttribute", std::string("aria-describedby"), Ids);
+}
+
 void TForm::HideNative() {
     if (!FNative->Frame.isUndefined())
         FNative->Frame.set("hidden", true);

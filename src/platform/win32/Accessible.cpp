@@ -130,6 +130,7 @@ public:
     struct TOwn {
         std::wstring Name;
         LONG Role;
+        std::wstring Description{};
     };
     static TOwn NameAndRole(const TControl& Control);
 
@@ -267,8 +268,14 @@ public:
         return DrawnChild(Child) ? DISP_E_MEMBERNOTFOUND : FStandard->get_accValue(Child, Value);
     }
     HRESULT STDMETHODCALLTYPE get_accDescription(VARIANT Child, BSTR* Description) override {
-        return DrawnChild(Child) ? DISP_E_MEMBERNOTFOUND
-                                 : FStandard->get_accDescription(Child, Description);
+        if (DrawnChild(Child))
+            return DISP_E_MEMBERNOTFOUND;
+        if (!FOwn || !Self(Child) || FOwn->Description.empty())
+            return FStandard->get_accDescription(Child, Description);
+        if (!Description)
+            return E_POINTER;
+        *Description = Library().NewString(FOwn->Description.c_str());
+        return S_OK;
     }
     HRESULT STDMETHODCALLTYPE get_accHelp(VARIANT Child, BSTR* Help) override {
         return DrawnChild(Child) ? DISP_E_MEMBERNOTFOUND : FStandard->get_accHelp(Child, Help);
@@ -382,11 +389,12 @@ bool AccessibleObject(HWND Window, WPARAM WParam, LPARAM LParam, LRESULT& Result
     for (const auto& Child : Form->Controls())
         if (!Child->Native().Window && Child->Native().Parent == Window)
             Drawn.push_back(Child.get());
-    // A window is named by its caption, as a control is.
+    // A window is named by its caption, as a control is, and described by its texts that say so.
     std::optional<TAccessible::TOwn> Own =
         Control ? TAccessible::NameAndRole(*Control)
         : Window == NativeWindow(*Form)
-            ? TAccessible::TOwn{Wide(AccessibleName(Form->Caption())), ROLE_SYSTEM_CLIENT}
+            ? TAccessible::TOwn{Wide(AccessibleName(Form->Caption())), ROLE_SYSTEM_CLIENT,
+                                Wide(Form->Description())}
             : std::optional<TAccessible::TOwn>{};
     if (!Library().Loaded())
         return false;

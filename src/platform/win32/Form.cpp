@@ -281,6 +281,10 @@ void TForm::FocusNative(TControl* Control) {
     SetFocus(Control ? NativeWindow(*Control) : FNative->Window);
 }
 
+void TForm::DescribeNative() {
+    NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, FNative->Window, OBJID_CLIENT, CHILDID_SELF);
+}
+
 void TForm::HideNative() {
     if (FNative->Window)
         ShowWindow(FNative->Window, SW_HIDE);
