@@ -64,12 +64,12 @@ function(smekhoskop_resources Target)
     target_include_directories(${Target} PRIVATE ${PROJECT_SOURCE_DIR}/src)
 endfunction()
 
-# smekhoskop_page(Target OUTPUT [FIRST_WINDOW Id]): the page OUTPUT (an .html file) with
+# smekhoskop_page(Target OUTPUT [FIRST_WINDOW]): the page OUTPUT (an .html file) with
 # Target's script inside: the shell src/smekhoskop.html.in with the fonts the windows
 # name, subset to the characters of the program's texts, the program's pictures and icons,
 # which it reads from the page, its icon and the licence of the fonts. Target's script and its
-# WebAssembly, deflated, go into the page. With FIRST_WINDOW, the page shows the element Id as
-# headless Chromium draws it before the program runs.
+# WebAssembly, deflated, go into the page. With FIRST_WINDOW, the page shows Target's first
+# window, as Target gives it in headless Chromium, before the program runs.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_program(SMEKHOSKOP_PYFTSUBSET pyftsubset REQUIRED)
 # Where scripts/install-deps --web unpacked the package of the Liberation 2 fonts (see
@@ -79,7 +79,7 @@ if(NOT EXISTS ${SMEKHOSKOP_FONTS}/usr/share/fonts/truetype/liberation2)
     message(FATAL_ERROR "No Liberation 2 fonts in ${SMEKHOSKOP_FONTS}: run scripts/install-deps --web")
 endif()
 function(smekhoskop_page Target Output)
-    cmake_parse_arguments(PARSE_ARGV 2 Page "" "FIRST_WINDOW" "")
+    cmake_parse_arguments(PARSE_ARGV 2 Page "FIRST_WINDOW" "" "")
     # A page has no file system, runs in no node and allocates little: the smaller runtime for
     # each.
     target_link_options(${Target} PRIVATE -sENVIRONMENT=web -sFILESYSTEM=0 -sMALLOC=emmalloc)
@@ -89,7 +89,7 @@ function(smekhoskop_page Target Output)
     set(Drawn "")
     if(Page_FIRST_WINDOW)
         find_program(SMEKHOSKOP_CHROMIUM chromium REQUIRED)
-        set(Drawn --first-window ${Page_FIRST_WINDOW} --chromium ${SMEKHOSKOP_CHROMIUM})
+        set(Drawn --first-window --chromium ${SMEKHOSKOP_CHROMIUM})
     endif()
     file(GLOB_RECURSE Texts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp
          ${PROJECT_SOURCE_DIR}/src/*.h)

@@ -8,12 +8,25 @@ base64 alone would.
 The program's files (its pictures and icons) go into the page as data: URLs, in place of @FILES@:
 the page shows them as they are, and the program reads them from there.
 
-A page can show its first window before its program runs: the page is made once without it and
-opened in headless Chromium, and the window the program shows there (--first-window) is put
-into the page as it was drawn, without its names and its place, inert, in place of
-@FIRST_WINDOW@, with its style sheet in place of @FIRST_WINDOW_STYLE@: as its definition draws
-it, and in a column at the widths of the phones most used, in place of @FIRST_WINDOW_COLUMNS@. The program, once running, shows
-its own window in its place.
+A page can show its first window before its program runs (--first-window): the page is made
+once without it and opened in headless Chromium, where the program, once it has shown its first
+window, gives it as a page carries it (smekhoskopDrawnInAdvance, in
+src/platform/web/DrawnInAdvance.cpp): its markup without the names that only the program's own
+window answers to and without its place, inert, each picture named by its file; the size of its
+frame, whether it stands in a column, and the style sheet of the windows. It goes into the page
+as its definition draws it in place of @FIRST_WINDOW@, in a column at the widths of the phones
+most used and at the widest a column is, for a phone on its side, in place of
+@FIRST_WINDOW_COLUMNS@, and the style sheet, with the rules that show each where the program
+would show it so, in place of @FIRST_WINDOW_STYLE@. The program, once running, shows its own
+window in its place.
+
+What is drawn so depends on the program's definition of its first window, its layout of it as
+drawn and in a column, and the style sheet of its windows, which the program gives; on the
+fonts as this page embeds them, which the page it is drawn in carries the same; on the sizes of
+the pictures; and on Chromium's layout of text at the time of the build: the program measures
+its texts to size its labels and lay its column out, and the browser wraps and draws them. A
+browser that lays text out otherwise shows the window drawn here until the program shows its
+own; the page's tests hold the two to the pixel in Chromium.
 
 The fonts are the Liberation 2 faces that stand in for the ones the windows name, subset to the
 characters of the program's texts (every character of the files given with --texts, and
@@ -24,6 +37,7 @@ the name Liberation to the fonts as they were made. Its text goes into the page.
 
 import argparse
 import base64
+import html.parser
 import json
 import pathlib
 import re
@@ -44,93 +58,96 @@ FACES = [
 ]
 
 
-# The program lays a window out in a column on a viewport narrower than this (UprightWidth in
-# src/platform/Column.cpp), and no wider than this where it does not fit (PhoneWidth there).
-UPRIGHT_WIDTH = 600
-
 # The widths, in CSS pixels, of the phones most used, held upright: the page carries its first
-# window drawn in a column at each. At any other width below UPRIGHT_WIDTH the page waits for
+# window drawn in a column at each. At any other width of a phone held upright the page waits for
 # its program to lay the column out.
 PHONE_WIDTHS = [360, 375, 390, 393, 412, 414, 428, 430]
+
+# A desktop's screen, which the first window fits as its definition draws it.
+DESKTOP = (1280, 800)
 
 # Taller than any column of a first window: the column is drawn whole, and the page lets its
 # client area scroll where the viewport is lower.
 DRAWN_HEIGHT = 2000
 
-# In a column the caption bar is as high as its close box (ColumnTapHeight); else 20 pixels.
-CAPTION_HEIGHT = {False: 20, True: 44}
-
 # The kinds of the files a page carries, by their endings.
 KINDS = {".jpg": "image/jpeg", ".ico": "image/x-icon", ".png": "image/png"}
-
-# What the window drawn in advance loses of the program's: the names its elements answer to,
-# which are the program's window's alone.
-NAMES = re.compile(r' (?:id|for|name|aria-labelledby|data-[a-z]+)="[^"]*"')
 
 
 def data_url(kind, data):
     return f"data:{kind};base64,{base64.b64encode(data).decode('ascii')}"
 
 
-def dumped(chromium, window, pages):
-    """The documents of the pages given, each with the size of its viewport, as headless
-    Chromium has them once their program has shown its first window.
+class BodyText(html.parser.HTMLParser):
+    """The text that stands in a document's body itself, outside any element in it."""
+
+    def __init__(self):
+        super().__init__()
+        self.tag = None
+        self.text = []
+
+    def handle_starttag(self, tag, attrs):
+        self.tag = tag
+
+    def handle_endtag(self, tag):
+        self.tag = None
+
+    def handle_data(self, data):
+        if self.tag == "body":
+            self.text.append(data)
+
+
+def drawn_in_advance(chromium, page, phone):
+    """The first window as the program gives it to be drawn in advance (smekhoskopDrawnInAdvance)
+    in headless Chromium: as its definition draws it on a desktop's screen, then in a column on
+    the phone page at each of PHONE_WIDTHS, and at the program's widest column, for a phone on
+    its side, which the first gives.
 
     Headless Chromium makes no window narrower than 500 pixels: each page is opened in a frame
-    of its size, and each frame's document is copied into the one dumped once the window is
-    shown in every frame."""
-    frames = "".join(f'<iframe src="{page.resolve().as_uri()}" width="{width}" height="{height}" '
-                     f'style="position: absolute; left: 0; top: 0; border: 0"></iframe>'
-                     for page, width, height in pages)
-    copy = (f'<!doctype html><body style="margin: 0">{frames}<script>'
-            f'const frames = [...document.querySelectorAll("iframe")];'
-            f'const copy = setInterval(() => {{'
-            f'  const shown = frames.map((frame) =>'
-            f'    frame.contentDocument?.getElementById("{window}"));'
-            f'  if (shown.some((found) => !found || found.hidden)) return;'
-            f'  clearInterval(copy);'
-            f'  for (const frame of frames) {{'
-            f'    const copied = document.createElement("template");'
-            f'    copied.innerHTML = frame.contentDocument.documentElement.outerHTML;'
-            f'    document.body.append(copied);'
-            f'  }}'
-            f'  frames.forEach((frame) => frame.remove());'
-            f'}}, 50);</script>')
+    of its size, and once the program shows its first window in every frame the body of the page
+    that holds them is replaced with what each program gave, as JSON, and the document dumped."""
+    frames = (f"const open = (page, width, height) => {{"
+              f'  const frame = document.createElement("iframe");'
+              f"  Object.assign(frame, {{src: page, width, height}});"
+              f'  frame.style = "position: absolute; left: 0; top: 0; border: 0";'
+              f"  document.body.append(frame);"
+              f"  return frame;"
+              f"}};"
+              f"const given = (frame) =>"
+              f"  frame.contentWindow.Module?.smekhoskopDrawnInAdvance?.() ?? null;"
+              f"const desktop = open({json.dumps(page.resolve().as_uri())}, {DESKTOP[0]}, "
+              f"{DESKTOP[1]});"
+              f"const phone = {json.dumps(phone.resolve().as_uri())};"
+              f"const columns = {json.dumps(PHONE_WIDTHS)}.map((width) =>"
+              f"  open(phone, width, {DRAWN_HEIGHT}));"
+              f"let sideways = null;"
+              f"const copy = setInterval(() => {{"
+              f"  const first = given(desktop);"
+              f"  if (!first) return;"
+              f"  sideways ??= open(phone, first.uprightWidth, {DRAWN_HEIGHT});"
+              f"  const drawn = [first, ...[...columns, sideways].map(given)];"
+              f"  if (drawn.some((window) => !window)) return;"
+              f"  clearInterval(copy);"
+              f"  document.body.replaceChildren(JSON.stringify(drawn));"
+              f"}}, 50);")
     with tempfile.TemporaryDirectory() as work:
         wrapper = pathlib.Path(work) / "frames.html"
-        wrapper.write_text(copy, encoding="utf-8")
+        wrapper.write_text(f'<!doctype html><body style="margin: 0"><script>{frames}</script>',
+                           encoding="utf-8")
         # Virtual time runs the pages' timers at once; the host rules keep them off the network.
         dump = subprocess.run(
             [chromium, "--headless", "--no-sandbox", "--disable-gpu",
              f"--user-data-dir={work}/profile", "--host-resolver-rules=MAP * ~NOTFOUND",
              "--allow-file-access-from-files",
-             f"--window-size={max(w for _, w, _ in pages)},{max(h for _, _, h in pages)}",
+             f"--window-size={DESKTOP[0]},{max(DESKTOP[1], DRAWN_HEIGHT)}",
              "--virtual-time-budget=20000", "--dump-dom", wrapper.as_uri()],
-            check=True, capture_output=True, text=True, timeout=180).stdout
-    copies = re.findall(r"<template>(.*?)</template>", dump, re.DOTALL)
-    if len(copies) != len(pages):
-        raise SystemExit(f"make-page: the page did not show {window} in {chromium}")
-    return copies
-
-
-def drawn_window(dump, window, files, chromium):
-    """The window as the program drew it in the dump, without its names and its place, inert;
-    whether it stands in a column, and the size of its frame."""
-    found = re.search(rf'<section [^>]*id="{window}"[^>]*>.*?</section>', dump, re.DOTALL)
-    if not found or ' hidden=""' in found.group(0).split(">", 1)[0]:
-        raise SystemExit(f"make-page: the page did not show {window} in {chromium}")
-    markup = found.group(0)
-    column = "smekhoskop-column" in markup.split(">", 1)[0]
-    # The size of the window: its client area, within its border and under its caption bar.
-    client = re.search(r'smekhoskop-client" style="width: ?(\d+)px; ?height: ?(\d+)px', markup)
-    width, height = int(client.group(1)) + 2, int(client.group(2)) + CAPTION_HEIGHT[column] + 2
-    markup = NAMES.sub("", markup)
-    # Its pictures come from the page's files, which are in the page once.
-    for name, address in files.items():
-        markup = markup.replace(f' src="{address}"', f' data-file="{name}"')
-    markup = re.sub(r'^<section ([^>]*)style="[^"]*"', r'<section inert \1style="z-index: 1"',
-                    markup)
-    return markup, column, width, height
+            check=True, capture_output=True, encoding="utf-8", timeout=180).stdout
+    body = BodyText()
+    body.feed(dump)
+    body.close()
+    if not body.text:
+        raise SystemExit(f"make-page: the page did not show its first window in {chromium}")
+    return json.loads("".join(body.text))
 
 
 def centred(layout, width, height):
@@ -144,44 +161,43 @@ def centred(layout, width, height):
             f"top: max(0px, round(down, (100% - {height}) / 2, 1px)) }}")
 
 
-def drawn_first_windows(chromium, page, window, files):
-    """The window the page shows first, as headless Chromium draws it: as its definition draws
-    it, and in a column at each of PHONE_WIDTHS and at UPRIGHT_WIDTH, for a phone on its side.
-    Markup for the page's body, as drawn and in columns apart, and for its head: each is shown
-    where the program would show it so, and the page's style sheet of its windows comes with
-    them."""
+def drawn_first_windows(chromium, page):
+    """The window the page shows first, as the program gives it in headless Chromium: as its
+    definition draws it, and in a column at each of PHONE_WIDTHS and at the widest a column is,
+    for a phone on its side. Markup for the page's body, as drawn and in columns apart, and for
+    its head: each is shown where the program would show it so, and the page's style sheet of
+    its windows comes with them."""
     # A phone's scroll bars lie over what they scroll and take no room; headless Chromium's take
     # room unless a page says otherwise.
     phone = page.with_name(f"{page.stem}-phone.html")
     phone.write_text(page.read_text(encoding="utf-8").replace(
         "</head>", "<style>* { scrollbar-width: none }</style>\n</head>", 1), encoding="utf-8")
-    dumps = dumped(chromium, window, [(page, 1280, 800)] +
-                   [(phone, width, DRAWN_HEIGHT) for width in PHONE_WIDTHS + [UPRIGHT_WIDTH]])
-    style = re.search(r'<style id="smekhoskop-style">.*?</style>', dumps[0], re.DOTALL)
-    if not style:
-        raise SystemExit(f"make-page: the page has no style sheet in {chromium}")
-    markup, column, width, height = drawn_window(dumps[0], window, files, chromium)
-    assert not column, "the window does not fit 1280 × 800"
+    first, *columns = drawn_in_advance(chromium, page, phone)
+    assert not first["column"], f"the window does not fit {DESKTOP[0]} × {DESKTOP[1]}"
+    upright = first["uprightWidth"]
+    width, height = first["frame"]["width"], first["frame"]["height"]
     # As its definition draws it where it fits, and on no phone held upright.
-    fits = f"(min-width: {max(width, UPRIGHT_WIDTH)}px) and (min-height: {height}px)"
-    too_small = [f"(min-width: {UPRIGHT_WIDTH}px) and (max-width: {width - 0.02}px)",
-                 f"(min-width: {UPRIGHT_WIDTH}px) and (max-height: {height - 0.02}px)"]
-    layouts = [("as-defined", markup, fits)]
+    fits = f"(min-width: {max(width, upright)}px) and (min-height: {height}px)"
+    too_small = [f"(min-width: {upright}px) and (max-width: {width - 0.02}px)",
+                 f"(min-width: {upright}px) and (max-height: {height - 0.02}px)"]
+    layouts = [("as-defined", first["markup"], fits)]
     rules = [centred("as-defined", width, f"{height}px")]
     # In a column, only on a phone: a screen whose scroll bars take room, a desktop's, lays the
     # column out beside them. Where the column is higher than the viewport, its client area
     # scrolls, as the program's does.
-    for dump in dumps[1:]:
-        markup, column, width, height = drawn_window(dump, window, files, chromium)
-        assert column, f"the window is not in a column {width} pixels wide"
+    for drawn, asked in zip(columns, PHONE_WIDTHS + [upright]):
+        width, height = drawn["frame"]["width"], drawn["frame"]["height"]
+        assert drawn["column"] and width == asked, f"the window is not in a column {asked} wide"
+        assert height < DRAWN_HEIGHT, f"the column {width} pixels wide is not drawn whole"
         layout = str(width)
-        where = [f"(width: {width}px)"] if width < UPRIGHT_WIDTH else too_small
-        layouts.append((layout, markup, ", ".join(f"{query} and (pointer: coarse)"
-                                                  for query in where)))
-        caption = CAPTION_HEIGHT[True] + 2
+        where = [f"(width: {width}px)"] if width < upright else too_small
+        layouts.append((layout, drawn["markup"], ", ".join(f"{query} and (pointer: coarse)"
+                                                           for query in where)))
+        # Under the caption bar, within the border.
+        client = drawn["clientHeight"]
         rules.append(centred(layout, width, f"min({height}px, 100%)"))
         rules.append(f'[data-drawn="{layout}"] .smekhoskop-client {{ '
-                     f"height: min({height - caption}px, 100vh - {caption}px) !important }}")
+                     f"height: min({client}px, 100vh - {height - client}px) !important }}")
     # The layouts not shown are not laid out either, which would hold the first one up.
     rules.append(".smekhoskop-drawn > div { display: none }")
     for layout, _, where in layouts:
@@ -193,8 +209,7 @@ def drawn_first_windows(chromium, page, window, files):
     assert all("</script" not in column for column in drawn), "a column would end its script"
     columns = "".join(f'<script type="text/html" data-drawn-where="{where}">{column}</script>'
                       for column, (_, _, where) in zip(drawn[1:], layouts[1:]))
-    return (drawn[0], columns,
-            f"{style.group(0)}\n<style>\n" + "\n".join(rules) + "\n</style>")
+    return drawn[0], columns, f"{first['style']}\n<style>\n" + "\n".join(rules) + "\n</style>"
 
 
 def deflated(data):
@@ -251,8 +266,8 @@ def main():
     parser.add_argument("--files", type=pathlib.Path, nargs="*", default=[])
     # The page's base64, which its loader reads the program with, in place of @BASE64@.
     parser.add_argument("--base64", type=pathlib.Path)
-    # The window the page shows before its program runs, drawn by this Chromium.
-    parser.add_argument("--first-window")
+    # The page shows its program's first window before the program runs, drawn by this Chromium.
+    parser.add_argument("--first-window", action="store_true")
     parser.add_argument("--chromium", default="chromium")
     options = parser.parse_args()
 
@@ -294,8 +309,7 @@ def main():
         for name in drawn:
             text = text.replace(f"@{name}@", "")
         without.write_text(text, encoding="utf-8")
-        drawn = dict(zip(drawn, drawn_first_windows(options.chromium, without,
-                                                     options.first_window, files)))
+        drawn = dict(zip(drawn, drawn_first_windows(options.chromium, without)))
     for name, value in drawn.items():
         page = page.replace(f"@{name}@", value)
     options.output.write_text(page, encoding="utf-8")

@@ -7,8 +7,6 @@
 namespace Platform {
 namespace {
 
-// A screen narrower than this is a phone's held upright; a column is never wider.
-constexpr int UprightWidth = 600;
 // Around the column's parts and between them; inside a panel; between a part's controls.
 constexpr int Margin = 8;
 constexpr int Padding = 12;

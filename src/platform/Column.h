@@ -13,6 +13,8 @@
 
 namespace Platform {
 
+// A screen narrower than this is a phone's held upright; a column is never wider.
+inline constexpr int UprightWidth = 600;
 // The least character height of a text, and the least height of what takes a tap, in the
 // column's pixels.
 inline constexpr int ColumnTextHeight = 16;

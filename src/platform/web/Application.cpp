@@ -138,9 +138,9 @@ void TApplication::Initialize() {
         throw EPlatformError("needs a page to show its windows in");
     if (val Loading = Page.call<val>("getElementById", std::string("loading")); !Loading.isNull())
         Loading.call<void>("remove");
-    if (Page.call<val>("getElementById", std::string("smekhoskop-style")).isNull()) {
+    if (Page.call<val>("getElementById", std::string(PageStyleSheetId)).isNull()) {
         val Style = NewElement("style", "", Page["head"]);
-        Style.set("id", std::string("smekhoskop-style"));
+        Style.set("id", std::string(PageStyleSheetId));
         Style.set("textContent", std::string(PageStyleSheet));
     }
     FNative->Root = NewElement("div", "smekhoskop", Page["body"]);

@@ -343,6 +343,7 @@ void PlaceWindow(const TForm& Form) {
                     Native.Client96.Height + CaptionHeight + 2 * Border};
     const TSize Frame = NeedsColumn(Own, {Area.Width, Area.Height}) ? ShowInColumn(Form, Area)
                                                                     : ShowAsDefined(Form);
+    Native.FrameSize = Frame;
     if (Native.Moved)
         return;
     TRect Placed = Centred(Frame, Area);

@@ -49,6 +49,7 @@ struct TForm::TNative {
     int Layer = 0;                 // its place in the stacking order as last given to the page
     bool Moved = false;            // dragged by its caption, and no longer kept centred
     std::string Placement;         // the style that places it, as last given to the page
+    TSize FrameSize{};             // the frame's, caption bar and border in, as last placed
     TColumnWindow Column;          // what its column is made of
     std::vector<std::size_t> ColumnOrder; // its controls in the order of its elements
     // Laid out in a column: for which width and which controls shown, and how high.
@@ -128,7 +129,13 @@ void MeasureViewport(TApplication::TNative& Native);
 // The program's own icon, once the page is idle, in place of the page's.
 void ShowIcon(TApplication::TNative& Native);
 
-// The look of the windows that their definitions do not give.
+// The look of the windows that their definitions do not give, in the page's style sheet of
+// this id: a page that carries it already is not given another.
 extern const char* const PageStyleSheet;
+extern const char* const PageStyleSheetId;
+
+// The program's first window as a page can carry it drawn, to show before its program runs;
+// null until that window is shown (see DrawnInAdvance.cpp).
+val DrawnInAdvance();
 
 } // namespace Platform

@@ -213,6 +213,7 @@ bool PageEvent(const std::string& Type, int FormIndex, int ControlIndex, const s
 
 EMSCRIPTEN_BINDINGS(smekhoskop) {
     emscripten::function("smekhoskopEvent", &PageEvent);
+    emscripten::function("smekhoskopDrawnInAdvance", &DrawnInAdvance);
 }
 
 void TApplication::IdleTurnNative(int Delay) {

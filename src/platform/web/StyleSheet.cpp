@@ -2,6 +2,8 @@
 
 namespace Platform {
 
+const char* const PageStyleSheetId = "smekhoskop-style";
+
 // The look of the windows that their definitions do not give: the caption bar, the close box
 // and the message box, drawn as a tool window of the desktop draws them.
 const char* const PageStyleSheet = R"(
