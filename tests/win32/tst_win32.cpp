@@ -607,6 +607,7 @@ struct TAccessibleSeen {
     LONG Role = 0;
     LONG State = 0;
     LONG Children = -1;
+    std::string Description;
 };
 
 TAccessibleSeen Read(IAccessible& Object, VARIANT Child) {
@@ -620,6 +621,11 @@ TAccessibleSeen Read(IAccessible& Object, VARIANT Child) {
         Seen.Role = Role.lVal;
     if (VARIANT State{}; SUCCEEDED(Object.get_accState(Child, &State)) && State.vt == VT_I4)
         Seen.State = State.lVal;
+    if (BSTR Description = nullptr;
+        Object.get_accDescription(Child, &Description) == S_OK && Description) {
+        Seen.Description = Utf8(Description);
+        SysFreeString(Description);
+    }
     return Seen;
 }
 
@@ -685,6 +691,31 @@ TAccessibleSeen Accessible(const TControl& Control) {
 bool OnWine() {
     return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version");
 }
+
+// A screen reader reads each question with its window, and the verdict of a total, alone, with
+// the result window.
+class Described : public Win32, public testing::WithParamInterface<std::pair<int, const char*>> {};
+
+TEST_P(Described, QuestionWindowsByTheirQuestionAndTheResultByItsVerdict) {
+    const auto [Total, Verdict] = GetParam();
+    int Left = Total;
+    for (TForm1* Question : Questions()) {
+        EXPECT_EQ(Accessible(NativeWindow(*Question)).Description,
+                  Question->FindControl("Label1")->Caption())
+            << Question->Name();
+        const int Points = std::min(Left, 3);
+        Answer(*Question, Points);
+        Left -= Points;
+    }
+    ASSERT_TRUE(Form11->Visible());
+    EXPECT_EQ(Accessible(NativeWindow(*Form11)).Description,
+              Form11->FindControl(Verdict)->Caption());
+    EXPECT_EQ(Accessible(NativeWindow(*AboutBox)).Description, "");
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryBand, Described,
+                         testing::Values(std::pair{27, "Label5"}, std::pair{15, "Label6"},
+                                         std::pair{8, "Label7"}, std::pair{5, "Label8"}));
 
 TEST_F(Win32, ScreenReadersLearnTheNameRoleAndStateOfEveryControl) {
     Form1->RadioButton2->SetChecked(true);
