@@ -10,6 +10,7 @@ import { createRequire } from "node:module";
 import { test } from "node:test";
 import {
   answerAndGoOn, browsers, button, everyView, front, frontLeaves, frontWindow, launch, openPage,
+  verdict, verdictFor,
 } from "./quiz-page.mjs";
 
 // The windows in the order a visitor meets them on the way through the quiz and to the about
@@ -81,6 +82,47 @@ test("Chromium reads every window of the quiz as a dialog with its named control
 // In a column on a phone, a screen reader reads each window as it is shown: every text, answer,
 // button and picture of the window in front comes, in the order of its tree, below the one
 // before it or beside it to the right.
+// The accessibility tree of an element, from its own node down, as Chromium has it.
+async function treeOf(page, client, element) {
+  // Found by this session of the protocol through a mark of its own.
+  await page.evaluate((marked) => marked.setAttribute("data-read", ""), element);
+  const { root } = await client.send("DOM.getDocument", { depth: 0 });
+  const { nodeId } = await client.send("DOM.querySelector",
+                                       { nodeId: root.nodeId, selector: "[data-read]" });
+  const { node } = await client.send("DOM.describeNode", { nodeId });
+  await page.evaluate((marked) => marked.removeAttribute("data-read"), element);
+  const { nodes } = await client.send("Accessibility.queryAXTree",
+                                      { backendNodeId: node.backendNodeId });
+  return nodes;
+}
+
+// What a screen reader reads with a window as it appears, after its name: a question window's
+// question, the result window's verdict, for a total of each band; nothing with the about
+// window.
+test("Chromium reads each window with its question or its verdict", async (t) => {
+  const browser = await launch("Chromium", t);
+  const { page, errors } = await openPage(browser);
+  const client = await page.createCDPSession();
+  await everyView(page, async (view, seen) => {
+    if (view.name === "reminder")
+      return;
+    const nodes = (await treeOf(page, client, seen)).filter((node) => !node.ignored);
+    const [window] = nodes;
+    assert.equal(text(window.role), "dialog", view.name);
+    const described = text(window.description).replace(/\s+/g, " ");
+    const question = nodes.find((node) => text(node.role) === "radiogroup");
+    if (view.name.startsWith("question-"))
+      assert.ok(described.length > 20 && described === text(question.name), view.name);
+    else if (view.name.startsWith("result-"))
+      assert.equal(described, await verdict(page), view.name);
+    else
+      assert.equal(described, "", view.name);
+    if (view.name.startsWith("result-"))
+      assert.ok(described.startsWith(verdictFor(Number(view.name.slice(7)))), view.name);
+  });
+  assert.deepEqual(errors, []);
+});
+
 test("Chromium reads every window in a column in the order it is shown, from the top",
      async (t) => {
   const browser = await launch("Chromium", t);
@@ -91,15 +133,7 @@ test("Chromium reads every window in a column in the order it is shown, from the
   const read = ["StaticText", "button", "radio", "image"];
   const misplaced = [];
   await everyView(page, async (view, seen) => {
-    // The window in front, found by this session of the protocol through a mark of its own.
-    await page.evaluate((window) => window.setAttribute("data-read", ""), seen);
-    const { root } = await client.send("DOM.getDocument", { depth: 0 });
-    const { nodeId } = await client.send("DOM.querySelector",
-                                         { nodeId: root.nodeId, selector: "[data-read]" });
-    const { node } = await client.send("DOM.describeNode", { nodeId });
-    await page.evaluate((window) => window.removeAttribute("data-read"), seen);
-    const { nodes } = await client.send("Accessibility.queryAXTree",
-                                        { backendNodeId: node.backendNodeId });
+    const nodes = await treeOf(page, client, seen);
     let before = null;
     for (const item of nodes.filter((item) => !item.ignored && read.includes(text(item.role)))) {
       const { quads } = await client.send("DOM.getContentQuads",
