@@ -5,7 +5,7 @@
 #include "Capture.h"
 #include "Program.h"
 #include "Texts.h"
-#include "platform/Layout.h"
+#include "platform/Names.h"
 #include "platform/Pictures.h"
 #include "platform/win32/Native.h"
 

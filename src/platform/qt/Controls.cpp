@@ -1,6 +1,7 @@
 #include "Native.h"
 
 #include "../Layout.h"
+#include "../Names.h"
 
 #include <QAbstractButton>
 #include <QKeyEvent>

@@ -2,6 +2,7 @@
 
 #include "../ControlKinds.h"
 #include "../Layout.h"
+#include "../Names.h"
 
 #include <QAccessibleWidget>
 #include <QBackingStore>

@@ -3,6 +3,7 @@
 #include "../Column.h"
 #include "../ControlKinds.h"
 #include "../Layout.h"
+#include "../Names.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
 #include "Native.h"
 
-#include "../Layout.h"
+#include "../Names.h"
 
 #include <oleacc.h>
 
