@@ -6,6 +6,7 @@
 #include "../Forms.h"
 #include "../Jpeg.h"
 
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QPixmap>
 #include <QPushButton>
@@ -97,6 +98,8 @@ QWidget* NativeWidget(const TForm& Form);
 void PrepareWindowsSoon();
 // The control a widget is, or null.
 TControl* ControlOf(const QObject* Widget);
+// How a screen reader reads the widget of a panel; null for any other object.
+QAccessibleInterface* PanelAccessible(QObject* Object);
 
 // The installed family that draws the font a definition names: the font itself, or its
 // stand-in where the desktop lacks it.
