@@ -64,6 +64,11 @@ QString PictureSubject(const TForm& Form, const std::string& Image) {
     return {};
 }
 
+// The question of a question window, as it reads.
+QString Question(const TForm& Form) {
+    return qobject_cast<const QLabel*>(NativeWidget(*Form.FindControl("Label1")))->text().trimmed();
+}
+
 QAccessible::Role RoleOf(TControlKind Kind) {
     switch (Kind) {
     case TControlKind::RadioButton:
@@ -83,10 +88,12 @@ QAccessible::Role RoleOf(TControlKind Kind) {
 }
 
 // Walks the accessibility tree below Interface, checking every control of Form in it: its
-// role, its name, its states, and that it is exposed exactly while it is on screen. Collects
-// the names of the controls exposed and of those hidden.
-void Walk(const TForm& Form, QAccessibleInterface* Interface, QStringList& Exposed,
-          QStringList& Hidden) {
+// role, its name, its states, and that it is exposed exactly while it is on screen; the panel
+// Group, if any, is a group named and labelled by the window's question, Label1, and holds the
+// answers, and every other panel is a plain area without a name. Collects the names of the
+// controls exposed and of those hidden.
+void Walk(const TForm& Form, QAccessibleInterface* Interface, const QString& Group,
+          QStringList& Exposed, QStringList& Hidden) {
     const QRect WindowBox = QAccessible::queryAccessibleInterface(NativeWidget(Form))->rect();
     for (int Index = 0; Index < Interface->childCount(); ++Index) {
         QAccessibleInterface* Child = Interface->child(Index);
@@ -108,6 +115,25 @@ void Walk(const TForm& Form, QAccessibleInterface* Interface, QStringList& Expos
         if (Control->Kind() != TControlKind::Panel) {
             QVERIFY2(Child->role() == RoleOf(Control->Kind()), qPrintable(Where));
             QVERIFY2(!Name.isEmpty() && Name == Name.trimmed(), qPrintable(Where));
+        } else if (Control->Name() == Group.toStdString()) {
+            QVERIFY2(Child->role() == QAccessible::Grouping, qPrintable(Where));
+            QCOMPARE(Name, Question(Form));
+            const auto Relations = Child->relations();
+            const decltype(Relations) Labelled{
+                {QAccessible::queryAccessibleInterface(NativeWidget(*Form.FindControl("Label1"))),
+                 QAccessible::Label}};
+            QVERIFY2(Relations == Labelled, qPrintable(Where));
+        } else {
+            QVERIFY2(Child->role() == QAccessible::Client, qPrintable(Where));
+            QVERIFY2(Name.isEmpty(), qPrintable(Where + ": " + Name));
+        }
+        // The answers are read within their group, named by the question, where there is one.
+        if (Control->Kind() == TControlKind::RadioButton) {
+            const QAccessibleInterface* Around = Child->parent();
+            QVERIFY2(Group.isEmpty() ? Around->role() != QAccessible::Grouping
+                                     : Around->role() == QAccessible::Grouping &&
+                                           Around->text(QAccessible::Name) == Question(Form),
+                     qPrintable(Where));
         }
         if (Control->Kind() == TControlKind::Image) {
             QVERIFY2(Name.startsWith(PictureSubject(Form, Control->Name())) && HasCyrillic(Name) &&
@@ -124,7 +150,7 @@ void Walk(const TForm& Form, QAccessibleInterface* Interface, QStringList& Expos
         QVERIFY2(State.defaultButton == Default, qPrintable(Where));
         QVERIFY2(bool(State.focusable) == (Native->focusPolicy() != Qt::NoFocus),
                  qPrintable(Where));
-        Walk(Form, Child, Exposed, Hidden);
+        Walk(Form, Child, Group, Exposed, Hidden);
         if (QTest::currentTestFailed())
             return;
     }
@@ -367,6 +393,7 @@ private slots:
         // What is read with the window's name: the question, the verdict.
         QTest::addColumn<QString>("DescribedBy");
         QTest::addColumn<QStringList>("Exposed"); // in the order of the tree
+        QTest::addColumn<QString>("Group");       // the panel of answers; empty: none
         const QStringList Question{"Image1",       "Panel4",       "Panel1",       "RadioButton1",
                                    "RadioButton2", "RadioButton3", "RadioButton4", "Panel2",
                                    "Label1",       "Panel3",       "BitBtn1",      "BitBtn2",
@@ -374,7 +401,7 @@ private slots:
         for (const char* Window :
              {"Form1", "Form3", "Form4", "Form5", "Form6", "Form7", "Form8", "Form9", "Form10"})
             QTest::newRow(Window) << Window << 0 << "Смехоскоп"
-                                  << "Label1" << Question;
+                                  << "Label1" << Question << "Panel1";
         const std::tuple<int, const char*, const char*> Bands[] = {{27, "Label5", "Image6"},
                                                                    {15, "Label6", "Image5"},
                                                                    {6, "Label7", "Image4"},
@@ -384,12 +411,14 @@ private slots:
                 << "Form11" << Total << "Смехоскоп" << Verdict
                 << QStringList{"Image1",  "Panel4", "Panel1", Verdict,  "Image2",
                                Marker,    "Panel2", "Label4", "Panel3", "BitBtn1",
-                               "BitBtn2", "Panel5", "Label2", "Label3"};
+                               "BitBtn2", "Panel5", "Label2", "Label3"}
+                << "";
         QTest::newRow("about") << "AboutBox" << 0 << "О программе"
                                << "" << QStringList{"Panel1",      "Image1",      "ProductName",
                                                     "Label1",      "Image2",      "StaticText1",
                                                     "StaticText2", "StaticText3", "BitBtn1",
-                                                    "OKButton"};
+                                                    "OKButton"}
+                               << "";
     }
     void screenReaderReadsEveryWindow() {
         QFETCH(QString, Window);
@@ -397,6 +426,7 @@ private slots:
         QFETCH(QString, Title);
         QFETCH(QString, DescribedBy);
         QFETCH(QStringList, Exposed);
+        QFETCH(QString, Group);
         ShowWindow(Window, Total);
         const TForm& Form = *FormNamed(Window);
         QVERIFY(QTest::qWaitForWindowActive(NativeWidget(Form)));
@@ -411,7 +441,7 @@ private slots:
                  Description ? QString::fromStdString(Description->Caption()) : QString());
         QVERIFY(!Interface->state().invisible);
         QStringList Shown, Hidden;
-        Walk(Form, Interface, Shown, Hidden);
+        Walk(Form, Interface, Group, Shown, Hidden);
         if (QTest::currentTestFailed())
             return;
         QCOMPARE(Shown, Exposed);

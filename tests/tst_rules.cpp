@@ -1,10 +1,12 @@
 // What every toolkit does alike, through the platform's interface: the keyboard's order, the
-// answers as a group, Enter, the first focus, the boxes of texts and pictures, a window laid
-// out in one column, and the window definitions a window refuses.
+// answers as a group, Enter, the first focus, what a screen reader calls each control and which
+// panels it reads as a group of answers, the boxes of texts and pictures, a window laid out in
+// one column, and the window definitions a window refuses.
 
 #include "Program.h"
 #include "platform/Column.h"
 #include "platform/Layout.h"
+#include "platform/Names.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -123,6 +125,126 @@ TEST_F(Keyboard, AWindowAppearsWithTheFocusOnItsActiveControlElseItsFirstStop) {
     EXPECT_EQ(AboutBox->FirstFocus(), AboutBox->FindControl("OKButton"));
     EXPECT_EQ(Form1->FirstFocus(), Form1->RadioButton1);
     EXPECT_EQ(Form11->FirstFocus(), Form11->FindControl("BitBtn1"));
+}
+
+// What a screen reader calls a control, in the windows the program's start-up makes.
+struct TNameCase {
+    std::string Case;
+    std::string Window;
+    std::string Control;
+    std::string Name;
+};
+
+void PrintTo(const TNameCase& Case, std::ostream* Out) {
+    *Out << Case.Case;
+}
+
+TForm& WindowNamed(const TApplication& App, const std::string& Name) {
+    for (TForm* Form : App.Forms())
+        if (Form->Name() == Name)
+            return *Form;
+    throw std::out_of_range(Name);
+}
+
+class ScreenReaderName : public testing::TestWithParam<TNameCase> {
+protected:
+    TProgram Program;
+};
+
+TEST_P(ScreenReaderName, OfAControlOfTheProgramsWindows) {
+    const TForm& Form = WindowNamed(Program.Application, GetParam().Window);
+    EXPECT_EQ(AccessibleName(*Form.FindControl(GetParam().Control)), GetParam().Name);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, ScreenReaderName,
+    testing::Values(
+        TNameCase{"APictureByWhatItShows", "Form1", "Image1", "Клоун с зелёным зонтиком"},
+        TNameCase{"AHiddenPictureByWhatItShows", "Form11", "Image3",
+                  "Стрелка над первым, хмурым лицом"},
+        TNameCase{"AButtonWithoutTheSpaceBeforeIt", "Form1", "BitBtn1", "О программе"},
+        TNameCase{"AButtonWithoutTheSpaceAfterIt", "AboutBox", "BitBtn1",
+                  "Перейти на сайт ZELTORAN"},
+        TNameCase{"TheDefaultButton", "AboutBox", "OKButton", "OK"},
+        TNameCase{"ALabelWithoutTheSpaceAfterIt", "AboutBox", "ProductName", "Смехоскоп"},
+        TNameCase{"AQuestion", "Form1", "Label1",
+                  "1. Если кто-то идет в лес за грибами на ходулях, он поступает так:"},
+        TNameCase{"AStaticText", "AboutBox", "StaticText1",
+                  "Смехоскоп бесплатен: его можно передавать другим без изменений."},
+        TNameCase{"AnAnswer", "Form10", "RadioButton2",
+                  "Будете есть с таким видом, что все поймут: Вы делаете это через силу"},
+        TNameCase{"TheAnswersByTheirQuestion", "Form1", "Panel1",
+                  "1. Если кто-то идет в лес за грибами на ходулях, он поступает так:"},
+        TNameCase{"TheLastAnswersByTheirQuestion", "Form10", "Panel1",
+                  "10. В гостях хозяева угощают Вас тем, что Вы заведомо не любите. А Вы:"},
+        TNameCase{"ThePanelOfTheQuestionByNothing", "Form1", "Panel2", ""},
+        TNameCase{"APanelOfButtonsByNothing", "Form1", "Panel3", ""},
+        TNameCase{"TheResultsPanelWithItsAnswersHiddenByNothing", "Form11", "Panel1", ""},
+        TNameCase{"TheAboutPanelByNothing", "AboutBox", "Panel1", ""}),
+    [](const auto& Info) { return Info.param.Case; });
+
+std::vector<std::pair<std::string, std::string>> AnswerGroups(const TForm& Form) {
+    std::vector<std::pair<std::string, std::string>> Groups;
+    for (const auto& Control : Form.Controls())
+        if (const TLabel* Question = AnswerGroupQuestion(*Control))
+            Groups.emplace_back(Control->Name(), Question->Name());
+    return Groups;
+}
+
+// Each question window reads its panel of answers as one group named by the question; the
+// result window, its answers hidden, and the about window, with none, have no group.
+TEST(AnswerGroup, IsThePanelOfTheAnswersInViewNamedByTheQuestion) {
+    TProgram Program;
+    using TGroups = std::vector<std::pair<std::string, std::string>>;
+    const std::vector<TForm1*> Asking = Questions();
+    for (const TForm* Form : Program.Application.Forms()) {
+        const bool Asks = std::find(Asking.begin(), Asking.end(), Form) != Asking.end();
+        const TGroups Expected = Asks ? TGroups{{"Panel1", "Label1"}} : TGroups{};
+        EXPECT_EQ(AnswerGroups(*Form), Expected) << Form->Name();
+    }
+}
+
+// A panel is a group while any one of its answers is in view, whether its window is shown or
+// not.
+TEST(AnswerGroup, LastsWhileOneOfItsAnswersIsInView) {
+    TProgram Program;
+    const TControl& Panel = *Form3->FindControl("Panel1");
+    const TControl* Question = Form3->FindControl("Label1");
+    for (TRadioButton* Answer : {Form3->RadioButton1, Form3->RadioButton2, Form3->RadioButton3})
+        Answer->SetVisible(false);
+    EXPECT_EQ(AnswerGroupQuestion(Panel), Question);
+    Form3->RadioButton4->SetVisible(false);
+    EXPECT_EQ(AnswerGroupQuestion(Panel), nullptr);
+    EXPECT_EQ(AccessibleName(Panel), "");
+    Form3->RadioButton2->SetVisible(true);
+    Form3->Show();
+    EXPECT_EQ(AnswerGroupQuestion(Panel), Question);
+    EXPECT_EQ(AccessibleName(Panel), AccessibleName(*Question));
+}
+
+// Answers in a window that asks nothing: no label to name them by.
+class TAnswersAlone : public TForm {
+public:
+    static const TFormDef& Definition() {
+        static const TFormDef Form{
+            .ClassName = "TAnswersAlone",
+            .Controls = {{.Name = "Panel1", .Kind = TControlKind::Panel},
+                         {.Name = "RadioButton1",
+                          .Kind = TControlKind::RadioButton,
+                          .Parent = "Panel1",
+                          .Caption = " Да "},
+                         {.Name = "StaticText1", .Kind = TControlKind::StaticText}}};
+        return Form;
+    }
+};
+
+TEST(AnswerGroup, NeedsAQuestion) {
+    TProgram Program;
+    TAnswersAlone* Window = nullptr;
+    Program.Application.CreateForm(Window);
+    EXPECT_EQ(AnswerGroupQuestion(*Window->FindControl("Panel1")), nullptr);
+    EXPECT_EQ(AccessibleName(*Window->FindControl("Panel1")), "");
+    EXPECT_EQ(AccessibleName(*Window->FindControl("RadioButton1")), "Да");
 }
 
 // A label's box from a measure that wraps at 100 per line of 10, and is 250 wide on one.

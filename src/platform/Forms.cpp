@@ -1,6 +1,6 @@
 #include "Forms.h"
 
-#include "Layout.h"
+#include "Names.h"
 
 #include <algorithm>
 #include <iterator>
@@ -246,7 +246,7 @@ std::string TForm::Description() const {
     for (const TControl* Shown : DescribedBy()) {
         if (!Text.empty())
             Text += ' ';
-        Text += AccessibleName(Shown->Caption());
+        Text += AccessibleName(*Shown);
     }
     return Text;
 }

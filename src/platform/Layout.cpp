@@ -50,13 +50,6 @@ TRect Centred(TSize Frame, TRect Area) {
             Frame.Width, Frame.Height};
 }
 
-std::string AccessibleName(std::string_view Caption) {
-    const auto First = Caption.find_first_not_of(' ');
-    if (First == std::string_view::npos)
-        return {};
-    return std::string(Caption.substr(First, Caption.find_last_not_of(' ') - First + 1));
-}
-
 std::string_view StandInFont(std::string_view Name) {
     static constexpr std::pair<std::string_view, std::string_view> StandIns[] = {
         {"MS Sans Serif", "Liberation Sans"},

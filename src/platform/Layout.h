@@ -6,7 +6,6 @@
 #include "Definition.h"
 
 #include <functional>
-#include <string>
 #include <string_view>
 
 namespace Platform {
@@ -41,10 +40,6 @@ TRect PictureRect(TPictureLayout Layout, TSize Box, TSize Picture);
 // the task bars and panels of the desktop. The toolkit centres the frame where it knows it,
 // else the client area.
 TRect Centred(TSize Frame, TRect Area);
-
-// What a screen reader calls a control or window with this caption: the caption without the
-// spaces that place it.
-std::string AccessibleName(std::string_view Caption);
 
 // The installed font that stands in for one the windows were laid out for, with the same
 // metrics, so that every text keeps the width its box was made for; empty for any other.

@@ -5,7 +5,7 @@
 #include "Capture.h"
 #include "Program.h"
 #include "Texts.h"
-#include "platform/Layout.h"
+#include "platform/Names.h"
 #include "platform/Pictures.h"
 #include "platform/win32/Native.h"
 
@@ -686,8 +686,36 @@ TAccessibleSeen Accessible(const TControl& Control) {
     return Seen;
 }
 
-// Wine's accessibility library answers for every standard control as for a plain window:
-// its text as its name, no role but "client", no checked state.
+// The windows a screen reader finds among the children of a window or panel.
+std::vector<HWND> ChildWindows(HWND Window) {
+    IAccessible* Object = nullptr;
+    if (FAILED(AccessibleObjectFromWindow(Window, OBJID_CLIENT, __uuidof(IAccessible),
+                                          reinterpret_cast<void**>(&Object))))
+        return {};
+    LONG Count = 0;
+    Object->get_accChildCount(&Count);
+    std::vector<VARIANT> Children(static_cast<std::size_t>(Count));
+    LONG Got = 0;
+    AccessibleChildren(Object, 0, Count, Children.data(), &Got);
+    std::vector<HWND> Windows;
+    for (LONG Index = 0; Index < Got; ++Index) {
+        IAccessible* Child = nullptr;
+        if (Children[Index].vt == VT_DISPATCH && Children[Index].pdispVal &&
+            SUCCEEDED(Children[Index].pdispVal->QueryInterface(__uuidof(IAccessible),
+                                                               reinterpret_cast<void**>(&Child)))) {
+            HWND Found = nullptr;
+            WindowFromAccessibleObject(Child, &Found);
+            Windows.push_back(Found);
+            Child->Release();
+        }
+        VariantClear(&Children[Index]);
+    }
+    Object->Release();
+    return Windows;
+}
+
+// Wine's accessibility library answers for a standard control as for a plain window: no
+// checked state.
 bool OnWine() {
     return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version");
 }
@@ -735,6 +763,8 @@ TEST_F(Win32, ScreenReadersLearnTheNameRoleAndStateOfEveryControl) {
             Children += !NativeWindow(*Control) && ParentOf(*Control) == Window;
         EXPECT_EQ(Seen.Children, Children) << Form->Name();
 
+        const std::vector<TForm1*> Asking = Questions();
+        const bool Asks = std::find(Asking.begin(), Asking.end(), Form) != Asking.end();
         for (const auto& Control : Form->Controls()) {
             const std::string Name = Form->Name() + "." + Control->Name();
             const TAccessibleSeen Item = Accessible(*Control);
@@ -747,7 +777,22 @@ TEST_F(Win32, ScreenReadersLearnTheNameRoleAndStateOfEveryControl) {
                 EXPECT_EQ(Item.Role, ROLE_SYSTEM_GRAPHIC) << Name;
                 break;
             case TControlKind::Panel:
-                EXPECT_EQ(Item.Role, ROLE_SYSTEM_GROUPING) << Name;
+                // The answers' panel of a question window is a group named by the question,
+                // which holds the answers; any other panel is a plain area without a name.
+                if (Asks && Control->Name() == "Panel1") {
+                    EXPECT_EQ(Item.Role, ROLE_SYSTEM_GROUPING) << Name;
+                    EXPECT_EQ(Item.Name, Form->FindControl("Label1")->Caption()) << Name;
+                    EXPECT_THAT(ChildWindows(NativeWindow(*Control)),
+                                testing::UnorderedElementsAre(
+                                    NativeWindow(*Form->FindControl("RadioButton1")),
+                                    NativeWindow(*Form->FindControl("RadioButton2")),
+                                    NativeWindow(*Form->FindControl("RadioButton3")),
+                                    NativeWindow(*Form->FindControl("RadioButton4"))))
+                        << Name;
+                } else {
+                    EXPECT_EQ(Item.Role, ROLE_SYSTEM_CLIENT) << Name;
+                    EXPECT_EQ(Item.Name, "") << Name;
+                }
                 break;
             case TControlKind::BitBtn:
                 EXPECT_EQ(Item.Role, ROLE_SYSTEM_PUSHBUTTON) << Name;
@@ -755,9 +800,9 @@ TEST_F(Win32, ScreenReadersLearnTheNameRoleAndStateOfEveryControl) {
                 break;
             case TControlKind::RadioButton:
                 EXPECT_EQ(Item.Name, Control->Caption()) << Name;
+                EXPECT_EQ(Item.Role, ROLE_SYSTEM_RADIOBUTTON) << Name;
                 EXPECT_TRUE(Item.State & STATE_SYSTEM_FOCUSABLE) << Name;
                 if (!OnWine()) {
-                    EXPECT_EQ(Item.Role, ROLE_SYSTEM_RADIOBUTTON) << Name;
                     EXPECT_EQ(bool(Item.State & STATE_SYSTEM_CHECKED),
                               static_cast<TRadioButton&>(*Control).Checked())
                         << Name;
@@ -765,10 +810,8 @@ TEST_F(Win32, ScreenReadersLearnTheNameRoleAndStateOfEveryControl) {
                 break;
             case TControlKind::Button:
                 EXPECT_EQ(Item.Name, Control->Caption()) << Name;
+                EXPECT_EQ(Item.Role, ROLE_SYSTEM_PUSHBUTTON) << Name;
                 EXPECT_TRUE(Item.State & STATE_SYSTEM_FOCUSABLE) << Name;
-                if (!OnWine()) {
-                    EXPECT_EQ(Item.Role, ROLE_SYSTEM_PUSHBUTTON) << Name;
-                }
                 break;
             case TControlKind::Label:
                 EXPECT_EQ(Item.Name, AccessibleName(Control->Caption())) << Name;
@@ -776,9 +819,7 @@ TEST_F(Win32, ScreenReadersLearnTheNameRoleAndStateOfEveryControl) {
                 break;
             case TControlKind::StaticText:
                 EXPECT_EQ(Item.Name, Control->Caption()) << Name;
-                if (!OnWine()) {
-                    EXPECT_EQ(Item.Role, ROLE_SYSTEM_STATICTEXT) << Name;
-                }
+                EXPECT_EQ(Item.Role, ROLE_SYSTEM_STATICTEXT) << Name;
                 break;
             }
         }

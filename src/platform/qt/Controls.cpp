@@ -1,8 +1,10 @@
 #include "Native.h"
 
 #include "../Layout.h"
+#include "../Names.h"
 
 #include <QAbstractButton>
+#include <QAccessibleWidget>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QPainter>
@@ -78,7 +80,6 @@ void FitToText(QLabel& Label, const TControlDef& Definition) {
 // A picture where the layout places it in its box, the part outside the box cut off.
 QLabel* NewPicture(const TControlDef& Definition, QWidget& Parent) {
     auto* Image = new QLabel(&Parent);
-    Image->setAccessibleName(ToQString(Definition.Description));
     QPixmap Picture = LoadPicture(*Definition.Picture);
     const TSize Own{Picture.width(), Picture.height()};
     const TSize Box = FitPicture(Definition, {*Definition.Width, *Definition.Height}, Own);
@@ -139,7 +140,41 @@ QWidget* NewWidget(const TControlDef& Definition, QWidget& Parent) {
     return nullptr;
 }
 
+// A panel as a screen reader reads it: a group named by its question while it is a group of
+// answers, else the plain area it is, with no name.
+class TPanelAccessible : public QAccessibleWidget {
+public:
+    explicit TPanelAccessible(QWidget* Panel) : QAccessibleWidget(Panel, QAccessible::Client) {}
+    QAccessible::Role role() const override {
+        return AnswerGroupQuestion(Panel()) ? QAccessible::Grouping : QAccessible::Client;
+    }
+    QString text(QAccessible::Text Text) const override {
+        return Text == QAccessible::Name ? QString::fromStdString(AccessibleName(Panel()))
+                                         : QAccessibleWidget::text(Text);
+    }
+    // The question is the group's label.
+    QList<std::pair<QAccessibleInterface*, QAccessible::Relation>>
+    relations(QAccessible::Relation Match) const override {
+        auto Relations = QAccessibleWidget::relations(Match);
+        if (const TLabel* Question = AnswerGroupQuestion(Panel());
+            Question && (Match & QAccessible::Label))
+            Relations.emplace_back(QAccessible::queryAccessibleInterface(NativeWidget(*Question)),
+                                   QAccessible::Label);
+        return Relations;
+    }
+
+private:
+    const TControl& Panel() const { return *ControlOf(widget()); }
+};
+
 } // namespace
+
+QAccessibleInterface* PanelAccessible(QObject* Object) {
+    const TControl* Control = ControlOf(Object);
+    return Control && Control->Kind() == TControlKind::Panel
+               ? new TPanelAccessible(static_cast<QWidget*>(Object))
+               : nullptr;
+}
 
 bool TRadioButtonWidget::hitButton(const QPoint& Position) const {
     return rect().contains(Position);
@@ -194,13 +229,14 @@ void MakeWidget(TControl& Control, QWidget& Parent) {
     if (*Definition.Kind != TControlKind::Image)
         Widget->setGeometry(*Definition.Left, *Definition.Top, *Definition.Width,
                             *Definition.Height);
+    // Before anything a screen reader may hear of: it reads a panel as the panel's control says.
+    Widget->setProperty("control", QVariant::fromValue(static_cast<void*>(&Control)));
     if (!qobject_cast<QAbstractButton*>(Widget))
         Widget->setFocusPolicy(Qt::NoFocus);
-    if (const std::string Name = AccessibleName(Definition.Caption.value_or(std::string{}));
-        !Name.empty())
-        Widget->setAccessibleName(QString::fromStdString(Name));
+    // A panel's name comes with the answers in view: see TPanelAccessible.
+    if (*Definition.Kind != TControlKind::Panel)
+        Widget->setAccessibleName(QString::fromStdString(AccessibleName(Control)));
     Widget->setVisible(Control.Visible());
-    Widget->setProperty("control", QVariant::fromValue(static_cast<void*>(&Control)));
     if (auto* Button = qobject_cast<QAbstractButton*>(Widget)) {
         QObject::connect(Button, &QAbstractButton::clicked, Button,
                          [&Control] { Control.RunOnClick(); });

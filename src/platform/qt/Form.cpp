@@ -2,6 +2,7 @@
 
 #include "../ControlKinds.h"
 #include "../Layout.h"
+#include "../Names.h"
 
 #include <QAccessibleWidget>
 #include <QBackingStore>
@@ -18,11 +19,12 @@
 namespace Platform {
 namespace {
 
-// Screen readers take each of the program's windows for a window of its own.
+// Screen readers take each of the program's windows for a window of its own, and read its
+// panels as the platform's names say.
 QAccessibleInterface* WindowAccessible(const QString&, QObject* Object) {
     if (auto* Window = dynamic_cast<TFormWindow*>(Object))
         return new QAccessibleWidget(Window, QAccessible::Window);
-    return nullptr;
+    return PanelAccessible(Object);
 }
 
 // The keys the window handles itself, Tab aside: the toolkit's focus chain asks for it.

@@ -6,6 +6,7 @@
 #include "../Forms.h"
 #include "../Jpeg.h"
 
+#include <QAccessibleInterface>
 #include <QApplication>
 #include <QPixmap>
 #include <QPushButton>
@@ -95,6 +96,8 @@ QWidget* NativeWidget(const TControl& Control);
 QWidget* NativeWidget(const TForm& Form);
 // The control a widget is, or null.
 TControl* ControlOf(const QObject* Widget);
+// How a screen reader reads the widget of a panel; null for any other object.
+QAccessibleInterface* PanelAccessible(QObject* Object);
 
 // The installed family that draws the font a definition names: the font itself, or its
 // stand-in where the desktop lacks it.

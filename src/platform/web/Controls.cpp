@@ -1,6 +1,7 @@
 #include "Native.h"
 
 #include "../Layout.h"
+#include "../Names.h"
 
 #include <cmath>
 #include <vector>
@@ -24,17 +25,19 @@ std::string TextLayout(const TControlDef& Definition) {
            ";text-align:" + (*Definition.Alignment == TAlignment::Center ? "center" : "left") + ";";
 }
 
-// A picture's element: its description, and where the picture stands in the control's box,
-// which fits the picture where the control sizes itself.
-std::string PictureMarkup(TControl::TNative& Native, const TControlDef& Definition) {
+// A picture's element: its name, what it shows, and where the picture stands in the control's
+// box, which fits the picture where the control sizes itself.
+std::string PictureMarkup(const TControl& Control) {
+    TControl::TNative& Native = Control.Native();
+    const TControlDef& Definition = Control.Definition();
     const TPagePicture& Picture = PagePicture(*Definition.Picture);
     Native.HasPicture = !Picture.Address.isUndefined();
     const TSize Own{Picture.Width, Picture.Height};
     const TSize Box = FitPicture(Definition, {Native.Box.Width, Native.Box.Height}, Own);
     Native.Box.Width = Box.Width;
     Native.Box.Height = Box.Height;
-    std::string Markup = "<img alt=\"" + Escaped(Definition.Description.value_or(std::string{})) +
-                         "\" draggable=\"false\"";
+    std::string Markup =
+        "<img alt=\"" + Escaped(AccessibleName(Control)) + "\" draggable=\"false\"";
     if (Native.HasPicture) {
         Native.PictureAt = PictureRect(*Definition.PictureLayout, Box, Own);
         Markup += " style=\"" + PlacedAt(Native.PictureAt) + "\"";
@@ -126,7 +129,7 @@ std::string ElementMarkup(const TControl& Control, const std::string& WindowId, 
         break;
     case TControlKind::Image:
         Class += " smekhoskop-picture";
-        Content = PictureMarkup(Native, Definition);
+        Content = PictureMarkup(Control);
         break;
     case TControlKind::RadioButton: {
         Class += " smekhoskop-answer";
@@ -135,8 +138,10 @@ std::string ElementMarkup(const TControl& Control, const std::string& WindowId, 
         const std::string Group =
             WindowId + "-" + (Parent ? Parent->Name() : std::string("answers"));
         const std::string Id = Escaped(Group + "-" + Definition.Name);
+        // Screen readers read the name the platform gives it, its caption without the spaces
+        // that place it.
         Content = "<input type=\"radio\" name=\"" + Escaped(Group) + "\" id=\"" + Id +
-                  "\"><label for=\"" + Id +
+                  "\" aria-label=\"" + Escaped(AccessibleName(Control)) + "\"><label for=\"" + Id +
                   "\" style=\"white-space:" + (*Definition.WordWrap ? "pre-wrap" : "pre") + "\">" +
                   Escaped(*Definition.Caption) + "</label>";
         break;
@@ -144,9 +149,9 @@ std::string ElementMarkup(const TControl& Control, const std::string& WindowId, 
     case TControlKind::BitBtn:
     case TControlKind::Button:
         Tag = "button";
-        // Screen readers read the caption without the spaces that place it.
-        Attributes =
-            " type=\"button\" aria-label=\"" + Escaped(AccessibleName(*Definition.Caption)) + "\"";
+        // Screen readers read the name the platform gives it, its caption without the spaces
+        // that place it.
+        Attributes = " type=\"button\" aria-label=\"" + Escaped(AccessibleName(Control)) + "\"";
         Style = "white-space:pre;";
         Content = Escaped(*Definition.Caption);
         break;

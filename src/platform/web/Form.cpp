@@ -3,6 +3,7 @@
 #include "../Column.h"
 #include "../ControlKinds.h"
 #include "../Layout.h"
+#include "../Names.h"
 
 #include <algorithm>
 #include <cmath>
@@ -26,30 +27,18 @@ int FormIndex(const TForm& Form) {
     return int(Forms.size()); // being adopted: the last
 }
 
-// A panel of answers is a radio group that screen readers name by its question, the window's
-// first label; a panel whose answers are all hidden is no group.
+// A group of answers is a radio group that screen readers name by its question.
 void MarkAnswerGroups(const TForm& Form) {
-    const auto& Controls = Form.Controls();
-    const auto Question = std::find_if(Controls.begin(), Controls.end(), [](const auto& Control) {
-        return Control->Kind() == TControlKind::Label;
-    });
-    for (const auto& Panel : Controls) {
-        if (Panel->Kind() != TControlKind::Panel)
+    for (const auto& Panel : Form.Controls()) {
+        const TLabel* Question = AnswerGroupQuestion(*Panel);
+        if (Panel->Kind() != TControlKind::Panel || Panel->Native().AnswerGroup == bool(Question))
             continue;
-        const bool HasAnswers =
-            std::any_of(Controls.begin(), Controls.end(), [&](const auto& Control) {
-                return Control->Kind() == TControlKind::RadioButton &&
-                       Control->Parent() == Panel.get() && Control->Visible();
-            });
-        const bool Group = HasAnswers && Question != Controls.end();
-        if (Panel->Native().AnswerGroup == Group)
-            continue;
-        Panel->Native().AnswerGroup = Group;
+        Panel->Native().AnswerGroup = bool(Question);
         val Element = Panel->Native().Element;
-        if (Group) {
+        if (Question) {
             Element.call<void>("setAttribute", std::string("role"), std::string("radiogroup"));
             Element.call<void>("setAttribute", std::string("aria-labelledby"),
-                               (*Question)->Native().Element["id"].as<std::string>());
+                               Question->Native().Element["id"].as<std::string>());
         } else {
             Element.call<void>("removeAttribute", std::string("role"));
             Element.call<void>("removeAttribute", std::string("aria-labelledby"));

@@ -1,6 +1,6 @@
 #include "Native.h"
 
-#include "../Layout.h"
+#include "../Names.h"
 
 #include <oleacc.h>
 
@@ -123,8 +123,8 @@ private:
 
 // What a screen reader learns of a window or control of ours: the desktop's own account of
 // its window (place, state, focus, parent, the controls with windows of their own), with what
-// the desktop cannot know: the name and role of a control we draw ourselves, and the labels
-// and pictures drawn on the window, as its last children.
+// the platform decides or the desktop cannot know: the name and role of each control, and the
+// labels and pictures drawn on the window, as its last children.
 class TAccessible final : public TCounted<IAccessible>, public IEnumVARIANT {
 public:
     struct TOwn {
@@ -363,19 +363,25 @@ private:
     IEnumVARIANT* FEnumerator = nullptr; // made when first walked
 };
 
-// A picture is named by what it shows, a label and a button by its caption.
+// Each control by the name the platform gives it; a panel is a group only while it is a group
+// of answers.
 TAccessible::TOwn TAccessible::NameAndRole(const TControl& Control) {
+    const std::wstring Name = Wide(AccessibleName(Control));
     switch (Control.Kind()) {
     case TControlKind::Image:
-        return {Wide(Control.Definition().Description.value_or(std::string{})),
-                ROLE_SYSTEM_GRAPHIC};
+        return {Name, ROLE_SYSTEM_GRAPHIC};
     case TControlKind::Panel:
-        return {{}, ROLE_SYSTEM_GROUPING};
+        return {Name, AnswerGroupQuestion(Control) ? ROLE_SYSTEM_GROUPING : ROLE_SYSTEM_CLIENT};
     case TControlKind::Label:
-        return {Wide(AccessibleName(Control.Caption())), ROLE_SYSTEM_STATICTEXT};
-    default:
-        return {Wide(AccessibleName(Control.Caption())), ROLE_SYSTEM_PUSHBUTTON};
+    case TControlKind::StaticText:
+        return {Name, ROLE_SYSTEM_STATICTEXT};
+    case TControlKind::RadioButton:
+        return {Name, ROLE_SYSTEM_RADIOBUTTON};
+    case TControlKind::BitBtn:
+    case TControlKind::Button:
+        return {Name, ROLE_SYSTEM_PUSHBUTTON};
     }
+    return {Name, ROLE_SYSTEM_CLIENT};
 }
 
 } // namespace

@@ -68,16 +68,15 @@ std::optional<TKey> KeyOf(WPARAM Key) {
     }
 }
 
-// The controls that take the focus get our keyboard; the buttons we draw ourselves tell screen
-// readers their names and roles. The rest is the standard control's.
+// The controls that take the focus get our keyboard; every control tells screen readers the
+// name the platform gives it, and its role. The rest is the standard control's.
 LRESULT CALLBACK ControlProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
     TControl* Control = ControlOf(Window);
     if (!Control)
         return DefWindowProcW(Window, Message, WParam, LParam);
     if (Message == WM_KEYDOWN && KeyDown(Control->Form(), Control, WParam))
         return 0;
-    if (LRESULT Result; Message == WM_GETOBJECT && Control->Kind() == TControlKind::BitBtn &&
-                        AccessibleObject(Window, WParam, LParam, Result))
+    if (LRESULT Result; Message == WM_GETOBJECT && AccessibleObject(Window, WParam, LParam, Result))
         return Result;
     return CallWindowProcW(Control->Native().StandardProc, Window, Message, WParam, LParam);
 }
@@ -371,7 +370,7 @@ void MakeNativeControl(const TControl& Control, HWND Parent, int Id, int Dpi) {
     if (!Native.Window)
         throw EPlatformError("cannot create the control " + Control.Name());
     ControlsByWindow().emplace(Native.Window, &Control);
-    if (Kind != TControlKind::Panel && Kind != TControlKind::StaticText)
+    if (Kind != TControlKind::Panel)
         Native.StandardProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
             Native.Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProc)));
     // The desktop's visual style would draw an answer's text in its own colour.

@@ -151,8 +151,8 @@ void MakeNativeControl(const TControl& Control, HWND Parent, int Id, int Dpi);
 // The messages a window or panel gets from its controls: clicks, drawing, colours.
 bool ControlMessage(HWND Parent, UINT Message, WPARAM WParam, LPARAM LParam, LRESULT& Result);
 
-// Answers WM_GETOBJECT for a window, panel or button of ours: for screen readers, the name and
-// role of a control we draw ourselves, and the labels and pictures drawn on a window or panel.
+// Answers WM_GETOBJECT for a window or control of ours: for screen readers, the name and role
+// of each control, and the labels and pictures drawn on a window or panel.
 bool AccessibleObject(HWND Window, WPARAM WParam, LPARAM LParam, LRESULT& Result);
 
 // A key pressed with the focus on Control, or on the window itself when it is null: false for

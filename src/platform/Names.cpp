@@ -1,0 +1,44 @@
+#include "Names.h"
+
+#include <algorithm>
+
+namespace Platform {
+
+std::string AccessibleName(std::string_view Caption) {
+    const auto First = Caption.find_first_not_of(' ');
+    if (First == std::string_view::npos)
+        return {};
+    return std::string(Caption.substr(First, Caption.find_last_not_of(' ') - First + 1));
+}
+
+const TLabel* AnswerGroupQuestion(const TControl& Panel) {
+    if (Panel.Kind() != TControlKind::Panel)
+        return nullptr;
+    const auto& Controls = Panel.Form().Controls();
+    const bool HasAnswers = std::any_of(Controls.begin(), Controls.end(), [&](const auto& Control) {
+        return Control->Kind() == TControlKind::RadioButton && Control->Parent() == &Panel &&
+               Control->Visible();
+    });
+    if (!HasAnswers)
+        return nullptr;
+    const auto Question = std::find_if(Controls.begin(), Controls.end(), [](const auto& Control) {
+        return Control->Kind() == TControlKind::Label;
+    });
+    return Question == Controls.end() ? nullptr : static_cast<const TLabel*>(Question->get());
+}
+
+std::string AccessibleName(const TControl& Control) {
+    const TControlDef& Definition = Control.Definition();
+    switch (Control.Kind()) {
+    case TControlKind::Image:
+        return Definition.Description.value_or(std::string{});
+    case TControlKind::Panel:
+        if (const TLabel* Question = AnswerGroupQuestion(Control))
+            return AccessibleName(*Question);
+        return {};
+    default:
+        return AccessibleName(Definition.Caption.value_or(std::string{}));
+    }
+}
+
+} // namespace Platform
