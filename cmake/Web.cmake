@@ -81,8 +81,11 @@ endif()
 function(smekhoskop_page Target Output)
     cmake_parse_arguments(PARSE_ARGV 2 Page "FIRST_WINDOW" "" "")
     # A page has no file system, runs in no node and allocates little: the smaller runtime for
-    # each.
-    target_link_options(${Target} PRIVATE -sENVIRONMENT=web -sFILESYSTEM=0 -sMALLOC=emmalloc)
+    # each. Its loader gives the runtime two settings, and every browser it runs in decodes text
+    # itself. Linked at -O3, the program's imports and exports get short names (its code stays
+    # compiled at -O2): 4 KB less of the page.
+    target_link_options(${Target} PRIVATE -sENVIRONMENT=web -sFILESYSTEM=0 -sMALLOC=emmalloc
+        "-sINCOMING_MODULE_JS_API=[onAbort,instantiateWasm]" -sTEXTDECODER=2 -O3)
     target_sources(${Target} PRIVATE ${PROJECT_SOURCE_DIR}/src/resources/PageResources.cpp)
     target_include_directories(${Target} PRIVATE ${PROJECT_SOURCE_DIR}/src)
     set_property(TARGET ${Target} APPEND PROPERTY LINK_DEPENDS ${SMEKHOSKOP_BASE64})
@@ -91,8 +94,9 @@ function(smekhoskop_page Target Output)
         find_program(SMEKHOSKOP_CHROMIUM chromium REQUIRED)
         set(Drawn --first-window --chromium ${SMEKHOSKOP_CHROMIUM})
     endif()
-    file(GLOB_RECURSE Texts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp
-         ${PROJECT_SOURCE_DIR}/src/*.h)
+    # The program's units, and the page's side of the platform layer.
+    file(GLOB Texts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h
+         ${PROJECT_SOURCE_DIR}/src/platform/*.cpp ${PROJECT_SOURCE_DIR}/src/platform/web/*.cpp)
     set(Shell ${PROJECT_SOURCE_DIR}/src/smekhoskop.html.in)
     set(Maker ${PROJECT_SOURCE_DIR}/cmake/make-page.py)
     add_custom_command(OUTPUT ${Output}
@@ -105,7 +109,7 @@ function(smekhoskop_page Target Output)
                 --pyftsubset ${SMEKHOSKOP_PYFTSUBSET}
                 --work ${CMAKE_CURRENT_BINARY_DIR}/${Target}_page
                 --licence ${SMEKHOSKOP_FONTS}/usr/share/doc/fonts-liberation2/copyright
-                --texts ${Shell} ${Texts}
+                --texts ${Texts}
                 --files ${SMEKHOSKOP_PICTURES} --base64 ${SMEKHOSKOP_BASE64} ${Drawn}
         DEPENDS ${Target} ${Shell} ${Maker} ${Texts} ${SMEKHOSKOP_PICTURES} ${SMEKHOSKOP_BASE64}
         COMMENT "Putting ${Target} into the page ${Output}"

@@ -29,9 +29,9 @@ browser that lays text out otherwise shows the window drawn here until the progr
 own; the page's tests hold the two to the pixel in Chromium.
 
 The fonts are the Liberation 2 faces that stand in for the ones the windows name, subset to the
-characters of the program's texts (every character of the files given with --texts, and
-printable ASCII), without hinting, as WOFF2: a few kilobytes each, where the whole faces would
-take a hundred. Their name tables keep only the copyright and the licence: the licence reserves
+characters the page can show (those of the string literals of the sources given with --texts,
+and of the shell's texts), without hinting, as WOFF2: a few kilobytes each, where the whole
+faces would take a hundred. Their name tables keep only the copyright and the licence: the licence reserves
 the name Liberation to the fonts as they were made. Its text goes into the page.
 """
 
@@ -218,10 +218,41 @@ def deflated(data):
     return compressor.compress(data) + compressor.flush()
 
 
-def characters(texts):
-    found = {chr(code) for code in range(0x20, 0x7F)}
-    for text in texts:
-        found.update(char for char in text.read_text(encoding="utf-8") if ord(char) > 0x7F)
+# A string literal of C++ or of a script.
+LITERAL = re.compile(r'"((?:[^"\\\n]|\\.)*)"')
+
+
+class ShellTexts(html.parser.HTMLParser):
+    """The texts of a page's markup, its scripts' string literals among them."""
+
+    def __init__(self):
+        super().__init__()
+        self.found = set()
+        self.script = False
+
+    def handle_starttag(self, tag, attributes):
+        self.script = tag in ("script", "style")
+
+    def handle_endtag(self, tag):
+        self.script = False
+
+    def handle_data(self, data):
+        if self.script:
+            for literal in LITERAL.finditer(data):
+                self.found.update(literal.group(1))
+        else:
+            self.found.update(data)
+
+
+def characters(shell, sources):
+    """Every character the page can show: whatever the program shows is one of its string
+    literals, and whatever the page says before the program runs is in its shell."""
+    texts = ShellTexts()
+    texts.feed(shell.read_text(encoding="utf-8"))
+    found = {char for char in texts.found if char.isprintable()}
+    for source in sources:
+        for literal in LITERAL.finditer(source.read_text(encoding="utf-8")):
+            found.update(char for char in literal.group(1) if char.isprintable())
     return "".join(sorted(found))
 
 
@@ -273,7 +304,7 @@ def main():
 
     options.work.mkdir(parents=True, exist_ok=True)
     text_file = options.work / "characters.txt"
-    text_file.write_text(characters(options.texts), encoding="utf-8")
+    text_file.write_text(characters(options.shell, options.texts), encoding="utf-8")
     faces = {}
     rules = []
     for family, weight, face in FACES:
