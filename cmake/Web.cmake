@@ -82,8 +82,8 @@ function(smekhoskop_page Target Output)
     cmake_parse_arguments(PARSE_ARGV 2 Page "FIRST_WINDOW" "" "")
     # A page has no file system, runs in no node and allocates little: the smaller runtime for
     # each. Its loader gives the runtime two settings, and every browser it runs in decodes text
-    # itself. Linked at -O3, the program's imports and exports get short names (its code stays
-    # compiled at -O2): 4 KB less of the page.
+    # itself. Linked at -O3 (its code stays compiled at -O2), the program's imports and exports
+    # get short names: with the two above, the runtime's script is 2 KB smaller compressed.
     target_link_options(${Target} PRIVATE -sENVIRONMENT=web -sFILESYSTEM=0 -sMALLOC=emmalloc
         "-sINCOMING_MODULE_JS_API=[onAbort,instantiateWasm]" -sTEXTDECODER=2 -O3)
     target_sources(${Target} PRIVATE ${PROJECT_SOURCE_DIR}/src/resources/PageResources.cpp)
