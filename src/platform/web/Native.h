@@ -120,8 +120,12 @@ void PlaceWindow(const TForm& Form);
 void SizeMessageBox(const TForm& Owner);
 
 // What the page tells the program: a click, a key, the close box, a window pressed, dragged
-// or the viewport resized. True when the program took the event, which the page then drops.
-bool PageEvent(const std::string& Type, int Form, int Control, const std::string& Key, bool Shift);
+// or the viewport resized, the reminder answered, and its own turns come.
+enum class TPageEvent { Click, CloseBox, Key, Press, Moved, Answered, Resize, Queued, Prepare };
+// An event of the page in the window Form (-1: none), on its control Control (-1: none); a key
+// (a TKey, -1: none) with Shift or not. True when the program took the event, which the page
+// then drops.
+bool PageEvent(TPageEvent Type, int Form, int Control, int Key, bool Shift);
 // The program hears the page's events from now on.
 void ListenToPage();
 // The viewport's size, and the room a client area's scroll bar takes in it.

@@ -23,9 +23,10 @@ EM_JS(void, ListenToThePage, (), {
         const control = event.target.closest("[data-control]");
         if (!Module["smekhoskopEvent"])
             return false;
-        return Module["smekhoskopEvent"](type, form ? Number(form.dataset.form) : -1,
+        return Module["smekhoskopEvent"](Module["SmekhoskopEvents"][type],
+                                         form ? Number(form.dataset.form) : -1,
                                          control ? Number(control.dataset.control) : -1,
-                                         key || "", !!shift);
+                                         key ? Module["SmekhoskopKeys"][key].value : -1, !!shift);
     };
     root.addEventListener("click", (event) => {
         if (event.target.closest("[data-closebox]"))
@@ -79,7 +80,7 @@ EM_JS(void, RunQueuedSoon, (), {
     setTimeout(() => {
         try {
             if (Module["smekhoskopEvent"])
-                Module["smekhoskopEvent"]("queued", -1, -1, "", false);
+                Module["smekhoskopEvent"](Module["SmekhoskopEvents"]["queued"], -1, -1, -1, false);
         } catch (error) {
             // The program has ended meanwhile.
         }
@@ -91,7 +92,7 @@ EM_JS(void, PrepareSoon, (int Delay), {
     setTimeout(() => {
         try {
             if (Module["smekhoskopEvent"])
-                Module["smekhoskopEvent"]("prepare", -1, -1, "", false);
+                Module["smekhoskopEvent"](Module["SmekhoskopEvents"]["prepare"], -1, -1, -1, false);
         } catch (error) {
             // The program has ended meanwhile.
         }
@@ -105,18 +106,11 @@ TForm* FormAt(int Index) {
     return Application->Forms()[std::size_t(Index)];
 }
 
-bool KeyDown(TForm& Form, TControl* Control, const std::string& Key, bool Shift) {
-    static const std::pair<const char*, TKey> Keys[] = {
-        {"Tab", TKey::Tab},        {"Enter", TKey::Enter},    {"ArrowUp", TKey::Up},
-        {"ArrowDown", TKey::Down}, {"ArrowLeft", TKey::Left}, {"ArrowRight", TKey::Right}};
-    const auto Found = std::find_if(std::begin(Keys), std::end(Keys),
-                                    [&](const auto& Entry) { return Key == Entry.first; });
-    if (Found == std::end(Keys))
-        return false;
-    if (TControl* Next = Form.KeyDown(Control, Found->second, Shift))
+bool KeyDown(TForm& Form, TControl* Control, TKey Key, bool Shift) {
+    if (TControl* Next = Form.KeyDown(Control, Key, Shift))
         Next->Native().Input.call<void>("focus");
     // An arrow on a control of ours does not scroll the page.
-    return Found->second == TKey::Tab || Found->second == TKey::Enter || Control != nullptr;
+    return Key == TKey::Tab || Key == TKey::Enter || Control != nullptr;
 }
 
 TRect ViewportArea() {
@@ -156,25 +150,24 @@ void MeasureViewport(TApplication::TNative& Native) {
     Native.ScrollBar = ScrollBarWidth(Native.Root);
 }
 
-bool PageEvent(const std::string& Type, int FormIndex, int ControlIndex, const std::string& Key,
-               bool Shift) {
+bool PageEvent(TPageEvent Type, int FormIndex, int ControlIndex, int Key, bool Shift) {
     if (!Application)
         return false;
     TApplication::TNative& Native = Application->Native();
-    if (Type == "queued") {
+    if (Type == TPageEvent::Queued) {
         RunQueued(Native);
         return true;
     }
-    if (Type == "answered") {
+    if (Type == TPageEvent::Answered) {
         Application->AnswerMessageBox();
         return true;
     }
-    if (Type == "prepare") {
+    if (Type == TPageEvent::Prepare) {
         ShowIcon(Native);
         Application->PrepareNextWindow();
         return true;
     }
-    if (Type == "resize") {
+    if (Type == TPageEvent::Resize) {
         MeasureViewport(Native);
         for (TForm* Form : Application->Forms())
             if (Form->Visible())
@@ -189,29 +182,50 @@ bool PageEvent(const std::string& Type, int FormIndex, int ControlIndex, const s
     TControl* Control = ControlIndex >= 0 && std::size_t(ControlIndex) < Form->Controls().size()
                             ? Form->Controls()[std::size_t(ControlIndex)].get()
                             : nullptr;
-    if (Type == "click" && Control) {
+    if (Type == TPageEvent::Click && Control) {
         Control->RunOnClick();
         return true;
     }
-    if (Type == "closebox") {
+    if (Type == TPageEvent::CloseBox) {
         Form->CloseBoxPressed();
         return true;
     }
-    if (Type == "press") {
+    if (Type == TPageEvent::Press) {
         if (Form->TakesInput())
             Form->Show();
         return false;
     }
-    if (Type == "moved") {
+    if (Type == TPageEvent::Moved) {
         Form->Native().Moved = true;
         return true;
     }
-    if (Type == "key")
-        return KeyDown(*Form, Control ? Control : Form->FocusedControl(), Key, Shift);
+    if (Type == TPageEvent::Key && Key >= 0)
+        return KeyDown(*Form, Control ? Control : Form->FocusedControl(), TKey(Key), Shift);
     return false;
 }
 
+// The events and keys go by number: the runtime's calls into the program keep their arguments
+// in one place for each function, which a call made while the last one is still running, such
+// as a click that the program's Enter makes, would change under it (and free a string of them
+// twice).
 EMSCRIPTEN_BINDINGS(smekhoskop) {
+    emscripten::enum_<TPageEvent>("SmekhoskopEvents")
+        .value("click", TPageEvent::Click)
+        .value("closebox", TPageEvent::CloseBox)
+        .value("key", TPageEvent::Key)
+        .value("press", TPageEvent::Press)
+        .value("moved", TPageEvent::Moved)
+        .value("answered", TPageEvent::Answered)
+        .value("resize", TPageEvent::Resize)
+        .value("queued", TPageEvent::Queued)
+        .value("prepare", TPageEvent::Prepare);
+    emscripten::enum_<TKey>("SmekhoskopKeys")
+        .value("Tab", TKey::Tab)
+        .value("Enter", TKey::Enter)
+        .value("ArrowUp", TKey::Up)
+        .value("ArrowDown", TKey::Down)
+        .value("ArrowLeft", TKey::Left)
+        .value("ArrowRight", TKey::Right);
     emscripten::function("smekhoskopEvent", &PageEvent);
     emscripten::function("smekhoskopDrawnInAdvance", &DrawnInAdvance);
 }
