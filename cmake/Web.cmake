@@ -81,8 +81,9 @@ endif()
 function(smekhoskop_page Target Output)
     cmake_parse_arguments(PARSE_ARGV 2 Page "" "FIRST_WINDOW" "")
     # A page has no file system, runs in no node and allocates little: the smaller runtime for
-    # each.
-    target_link_options(${Target} PRIVATE -sENVIRONMENT=web -sFILESYSTEM=0 -sMALLOC=emmalloc)
+    # each. Its policy lets no script be made from a string, which embind would do for speed.
+    target_link_options(${Target} PRIVATE -sENVIRONMENT=web -sFILESYSTEM=0 -sMALLOC=emmalloc
+                        -sDYNAMIC_EXECUTION=0)
     target_sources(${Target} PRIVATE ${PROJECT_SOURCE_DIR}/src/resources/PageResources.cpp)
     target_include_directories(${Target} PRIVATE ${PROJECT_SOURCE_DIR}/src)
     set_property(TARGET ${Target} APPEND PROPERTY LINK_DEPENDS ${SMEKHOSKOP_BASE64})

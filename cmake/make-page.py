@@ -15,6 +15,11 @@ into the page as it was drawn, without its names and its place, inert, in place 
 it, and in a column at the widths of the phones most used, in place of @FIRST_WINDOW_COLUMNS@. The program, once running, shows
 its own window in its place.
 
+The page keeps to itself: its Content-Security-Policy, in place of @POLICY@, lets it fetch, frame,
+embed and submit nothing and take no base address; it runs only the scripts it carries, each
+allowed by its hash, and compiles its program's WebAssembly; its pictures and fonts are its own
+data: URLs, its styles its own style elements and attributes.
+
 The fonts are the Liberation 2 faces that stand in for the ones the windows name, subset to the
 characters of the program's texts (every character of the files given with --texts, and
 printable ASCII), without hinting, as WOFF2: a few kilobytes each, where the whole faces would
@@ -24,6 +29,7 @@ the name Liberation to the fonts as they were made. Its text goes into the page.
 
 import argparse
 import base64
+import hashlib
 import json
 import pathlib
 import re
@@ -66,6 +72,29 @@ KINDS = {".jpg": "image/jpeg", ".ico": "image/x-icon", ".png": "image/png"}
 # What the window drawn in advance loses of the program's: the names its elements answer to,
 # which are the program's window's alone.
 NAMES = re.compile(r' (?:id|for|name|aria-labelledby|data-[a-z]+)="[^"]*"')
+
+
+# The scripts the page runs: each of its own, and the program's, which its loader runs from the
+# text it is kept in. Their hashes are over their text as it stands between the tags.
+SCRIPTS_RUN = re.compile(r'<script(?: type="text/plain" id="smekhoskop-script")?>(.*?)</script>',
+                         re.DOTALL)
+
+
+def hash_source(script):
+    """The source of a policy that lets the script run."""
+    return f"'sha256-{base64.b64encode(hashlib.sha256(script.encode()).digest()).decode()}'"
+
+
+def policy(page):
+    """The page's Content-Security-Policy, for the scripts the page runs."""
+    scripts = " ".join(hash_source(script) for script in SCRIPTS_RUN.findall(page))
+    # The directives that default-src does not stand for are given their own.
+    return ("default-src 'none'; "
+            f"script-src 'wasm-unsafe-eval' {scripts}; "
+            # The program adds its style sheet to the page and places its elements by style
+            # attributes in their markup, which no hash can stand for.
+            "style-src 'unsafe-inline'; "
+            "img-src data:; font-src data:; base-uri 'none'; form-action 'none'")
 
 
 def data_url(kind, data):
@@ -287,6 +316,7 @@ def main():
                for picture in options.picture]
     for name, value in values:
         page = page.replace(f"@{name}@", value)
+    page = page.replace("@POLICY@", policy(page))
     drawn = {"FIRST_WINDOW": "", "FIRST_WINDOW_COLUMNS": "", "FIRST_WINDOW_STYLE": ""}
     if options.first_window:
         without = options.work / "without-first-window.html"

@@ -5,7 +5,6 @@
 #include <utility>
 
 #include <emscripten.h>
-#include <emscripten/bind.h>
 
 // What the page tells the program, and when the program hears of it: the windows' events, the
 // viewport's size, the actions queued and the windows made while the page is idle.
@@ -21,11 +20,12 @@ EM_JS(void, ListenToThePage, (), {
     const tell = (type, event, key, shift) => {
         const form = event.target.closest("[data-form]");
         const control = event.target.closest("[data-control]");
-        if (!Module["smekhoskopEvent"])
+        if (!Module["_smekhoskop_event"])
             return false;
-        return Module["smekhoskopEvent"](type, form ? Number(form.dataset.form) : -1,
-                                         control ? Number(control.dataset.control) : -1,
-                                         key || "", !!shift);
+        return Module["_smekhoskop_event"](Emval.toHandle(type),
+                                           form ? Number(form.dataset.form) : -1,
+                                           control ? Number(control.dataset.control) : -1,
+                                           Emval.toHandle(key || ""), !!shift);
     };
     root.addEventListener("click", (event) => {
         if (event.target.closest("[data-closebox]"))
@@ -73,25 +73,15 @@ EM_JS(void, ListenToThePage, (), {
     });
 });
 
-// The queued actions run once the page's current event is done, unless a test has already
-// run them.
-EM_JS(void, RunQueuedSoon, (), {
+// The page tells the program of Type once Delay milliseconds have passed and the page's events
+// are done: "queued", to run the queued actions, unless a test has already run them;
+// "prepare", to make the next window while the page is idle.
+EM_JS(void, TellSoon, (const char* Type, int Delay), {
+    const type = UTF8ToString(Type);
     setTimeout(() => {
         try {
-            if (Module["smekhoskopEvent"])
-                Module["smekhoskopEvent"]("queued", -1, -1, "", false);
-        } catch (error) {
-            // The program has ended meanwhile.
-        }
-    }, 0);
-});
-// The next window to make while the page is idle, once Delay milliseconds have passed and the
-// page's events are done.
-EM_JS(void, PrepareSoon, (int Delay), {
-    setTimeout(() => {
-        try {
-            if (Module["smekhoskopEvent"])
-                Module["smekhoskopEvent"]("prepare", -1, -1, "", false);
+            if (Module["_smekhoskop_event"])
+                Module["_smekhoskop_event"](Emval.toHandle(type), -1, -1, Emval.toHandle(""), false);
         } catch (error) {
             // The program has ended meanwhile.
         }
@@ -172,7 +162,7 @@ bool PageEvent(const std::string& Type, int FormIndex, int ControlIndex, const s
     if (Type == "prepare") {
         ShowIcon(Native);
         if (Application->MakeNextWindow())
-            PrepareSoon(0);
+            TellSoon("prepare", 0);
         return true;
     }
     if (Type == "resize") {
@@ -211,15 +201,11 @@ bool PageEvent(const std::string& Type, int FormIndex, int ControlIndex, const s
     return false;
 }
 
-EMSCRIPTEN_BINDINGS(smekhoskop) {
-    emscripten::function("smekhoskopEvent", &PageEvent);
-}
-
 void PrepareWindowsSoon() {
     TApplication::TNative& Native = Application->Native();
     if (!Native.Preparing) {
         Native.Preparing = true;
-        PrepareSoon(TApplication::PrepareDelay);
+        TellSoon("prepare", TApplication::PrepareDelay);
     }
 }
 
@@ -229,7 +215,19 @@ void TApplication::ProcessMessages() {
 
 void TApplication::Queue(std::function<void()> Action) {
     FNative->Queued.push_back(std::move(Action));
-    RunQueuedSoon();
+    TellSoon("queued", 0);
 }
 
 } // namespace Platform
+
+// What the page tells the program comes through a function of the program's own, not one bound
+// by embind: the page lets no script be made from a string, and the caller embind makes
+// without one cannot be entered again before it returns, which an event in the middle of
+// another does (a button that Enter presses is clicked, and the page tells of the click at
+// once). The texts come as the page's own values.
+extern "C" EMSCRIPTEN_KEEPALIVE bool smekhoskop_event(emscripten::EM_VAL Type, int Form,
+                                                      int Control, emscripten::EM_VAL Key,
+                                                      bool Shift) {
+    return Platform::PageEvent(Platform::val::take_ownership(Type).as<std::string>(), Form, Control,
+                               Platform::val::take_ownership(Key).as<std::string>(), Shift);
+}
