@@ -1,8 +1,9 @@
 // The page as a screen reader reads it: each window shown a dialog named by its caption, the
 // answers a radio group named by the question, every button, text and picture named, hidden
-// windows absent, the reminder a modal dialog read with its text, and the focus moved into
-// each window that appears and back from the reminder. Chromium gives its whole tree over the
-// DevTools protocol; Firefox is asked through ARIA queries, its own tree's answers.
+// windows absent, the reminder a modal dialog read with its text, its caption marked as the
+// English it is, and the focus moved into each window that appears and back from the reminder.
+// Chromium gives its whole tree over the DevTools protocol; Firefox is asked through ARIA
+// queries, its own tree's answers.
 
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
@@ -136,6 +137,16 @@ const openers = [
     } },
 ];
 
+// The languages the reminder's caption and its text are read in: the caption the desktop's
+// English, the text the page's Russian.
+function reminderLanguages(page) {
+  return page.evaluate(() => {
+    const box = document.querySelector("dialog:modal");
+    const language = (id) => document.getElementById(box.getAttribute(id)).closest("[lang]")?.lang;
+    return { caption: language("aria-labelledby"), text: language("aria-describedby") };
+  });
+}
+
 function focusedControl(page) {
   return page.evaluate(() => {
     const focused = document.activeElement;
@@ -160,6 +171,7 @@ test("Chromium reads the reminder as a modal dialog with its text, the focus in 
       (property) => property.name === "modal" && property.value.value === true));
     assert.equal(await page.evaluate(
       () => document.querySelector("dialog:modal").contains(document.activeElement)), true);
+    assert.deepEqual(await reminderLanguages(page), { caption: "en", text: "ru" });
     await page.keyboard.press("Enter");
     await page.waitForFunction(() => !document.querySelector("dialog:modal"));
     assert.equal(await focusedControl(page), "Дальше", opener.name);
@@ -203,6 +215,7 @@ test("Firefox ESR reads the first window, its answers and the reminder by their 
     // ARIA queries find no descriptions: the text is the one the dialog is described by.
     assert.equal(await reminder.evaluate((dialog) => dialog.querySelector(
       `#${dialog.getAttribute("aria-describedby")}`)?.textContent), "Сделай выбор!");
+    assert.deepEqual(await reminderLanguages(page), { caption: "en", text: "ru" });
     await page.keyboard.press("Enter");
     await page.waitForFunction(() => !document.querySelector("dialog:modal"));
     assert.equal(await focusedControl(page), "Дальше", opener.name);
