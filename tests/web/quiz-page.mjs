@@ -49,6 +49,16 @@ export async function openPage(browser, { viewport } = {}) {
 
 export const shownWindow = "section[data-form]:not([hidden])";
 
+// The page in high contrast, as Chromium emulates it (Firefox's driver cannot): the system's
+// colours forced on it, from its light or its dark palette, while the page is open.
+export async function forceColours(page, palette = "light") {
+  const client = await page.createCDPSession();
+  await client.send("Emulation.setEmulatedMedia", { features: [
+    { name: "forced-colors", value: "active" },
+    { name: "prefers-color-scheme", value: palette },
+  ] });
+}
+
 // The window in front: the shown one highest in the stacking order.
 export function frontWindow(page) {
   return page.evaluateHandle(() =>
