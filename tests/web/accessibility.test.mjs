@@ -224,12 +224,18 @@ test("Firefox ESR reads the first window, its answers and the reminder by their 
 });
 
 // axe-core's rules over every window of the table, in a column on a phone and as drawn on a
-// desktop. In a column none is broken; as drawn, only "Выход" in red on the button's face is
-// too faint for its small text, the program's own look.
+// desktop: none is broken but where the layout names the rule and the control, for the reason
+// it gives.
 const axe = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 const layouts = [
-  { name: "in a column", viewport: { width: 390, height: 844, deviceScaleFactor: 3 }, allowed: [] },
-  { name: "as drawn", viewport: { width: 1000, height: 700 }, allowed: ["color-contrast BitBtn2"] },
+  { name: "in a column",
+    viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+    allowed: {} },
+  { name: "as drawn", viewport: { width: 1000, height: 700 },
+    allowed: {
+      "color-contrast BitBtn2": "\"Выход\" in red on the button's face at 13 px is too faint " +
+        "for text so small: the program's own look, which a column draws larger",
+    } },
 ];
 for (const name of Object.keys(browsers)) {
   test(`axe-core finds nothing wrong with the windows in ${name}`, async (t) => {
@@ -248,7 +254,7 @@ for (const name of Object.keys(browsers)) {
               `${rule.id} ${document.querySelector(node.target[0])?.closest("[data-name]")
                 ?.dataset.name ?? node.target.join(" ")}`)));
         for (const violation of violations)
-          if (!layout.allowed.includes(violation))
+          if (!(violation in layout.allowed))
             broken.add(`${view.name} ${layout.name}: ${violation}`);
       });
       assert.deepEqual([...broken, ...errors], [], [...broken].join("\n"));
