@@ -84,8 +84,8 @@ function(smekhoskop_page Target Output)
     # each. Its loader gives the runtime two settings, and every browser it runs in decodes text
     # itself. Linked at -O3 (its code stays compiled at -O2), the program's imports and exports
     # get short names: with the two above, the runtime's script is 2 KB smaller compressed. The
-    # runtime makes its calls into the program without evaluating code from strings, which a
-    # page that allows no such evaluation needs (0.5 KB less).
+    # runtime makes its calls into the program without making code from strings, which embind
+    # would do for speed and the page's policy refuses.
     target_link_options(${Target} PRIVATE -sENVIRONMENT=web -sFILESYSTEM=0 -sMALLOC=emmalloc
         "-sINCOMING_MODULE_JS_API=[onAbort,instantiateWasm]" -sTEXTDECODER=2 -O3
         -sDYNAMIC_EXECUTION=0)

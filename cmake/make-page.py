@@ -28,6 +28,11 @@ its texts to size its labels and lay its column out, and the browser wraps and d
 browser that lays text out otherwise shows the window drawn here until the program shows its
 own; the page's tests hold the two to the pixel in Chromium.
 
+The page keeps to itself: its Content-Security-Policy, in place of @POLICY@, lets it fetch, frame,
+embed and submit nothing and take no base address; it runs only the scripts it carries, each
+allowed by its hash, and compiles its program's WebAssembly; its pictures and fonts are its own
+data: URLs, its styles its own style elements and attributes.
+
 The fonts are the Liberation 2 faces that stand in for the ones the windows name, subset to the
 characters the page can show (those of the string literals of the sources given with --texts,
 and of the shell's texts), without hinting, as WOFF2: a few kilobytes each, where the whole
@@ -37,6 +42,7 @@ the name Liberation to the fonts as they were made. Its text goes into the page.
 
 import argparse
 import base64
+import hashlib
 import html.parser
 import json
 import pathlib
@@ -72,6 +78,29 @@ DRAWN_HEIGHT = 2000
 
 # The kinds of the files a page carries, by their endings.
 KINDS = {".jpg": "image/jpeg", ".ico": "image/x-icon", ".png": "image/png"}
+
+
+# The scripts the page runs: each of its own, and the program's, which its loader runs from the
+# text it is kept in. Their hashes are over their text as it stands between the tags.
+SCRIPTS_RUN = re.compile(r'<script(?: type="text/plain" id="smekhoskop-script")?>(.*?)</script>',
+                         re.DOTALL)
+
+
+def hash_source(script):
+    """The source of a policy that lets the script run."""
+    return f"'sha256-{base64.b64encode(hashlib.sha256(script.encode()).digest()).decode()}'"
+
+
+def policy(page):
+    """The page's Content-Security-Policy, for the scripts the page runs."""
+    scripts = " ".join(hash_source(script) for script in SCRIPTS_RUN.findall(page))
+    # The directives that default-src does not stand for are given their own.
+    return ("default-src 'none'; "
+            f"script-src 'wasm-unsafe-eval' {scripts}; "
+            # The program adds its style sheet to the page and places its elements by style
+            # attributes in their markup, which no hash can stand for.
+            "style-src 'unsafe-inline'; "
+            "img-src data:; font-src data:; base-uri 'none'; form-action 'none'")
 
 
 def data_url(kind, data):
@@ -333,6 +362,7 @@ def main():
                for picture in options.picture]
     for name, value in values:
         page = page.replace(f"@{name}@", value)
+    page = page.replace("@POLICY@", policy(page))
     drawn = {"FIRST_WINDOW": "", "FIRST_WINDOW_COLUMNS": "", "FIRST_WINDOW_STYLE": ""}
     if options.first_window:
         without = options.work / "without-first-window.html"

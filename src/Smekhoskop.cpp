@@ -16,7 +16,9 @@ void StartUp(Platform::TApplication& Application) {
     Application.Initialize();
     Application.SetTitle("Смехоскоп");
     Application.SetTexts({.CloseBox = "Закрыть",
+                          // As the desktop the program was made for captions it.
                           .InformationCaption = "Information",
+                          .InformationCaptionLanguage = "en",
                           .Ended = "Смехоскоп завершил работу.",
                           .StartAgain = "Начать снова"});
     Application.SetIcon("smekhoskop.ico");

@@ -280,10 +280,11 @@ private:
 // What the platform says on the program's behalf, in the program's own words: the program
 // gives them at start-up, as it gives its title.
 struct TPlatformTexts {
-    std::string CloseBox;           // a window's close box, as a screen reader names it
-    std::string InformationCaption; // the caption of an information message box
-    std::string Ended;              // what a page says once the program has ended
-    std::string StartAgain;         // the button there that starts the program afresh
+    std::string CloseBox;                   // a window's close box, as a screen reader names it
+    std::string InformationCaption;         // the caption of an information message box
+    std::string InformationCaptionLanguage; // its language (BCP 47) if not the program's
+    std::string Ended;                      // what a page says once the program has ended
+    std::string StartAgain;                 // the button there that starts the program afresh
 };
 
 // What a test or a screen reader can learn about the message box in front.

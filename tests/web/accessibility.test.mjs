@@ -1,8 +1,9 @@
 // The page as a screen reader reads it: each window shown a dialog named by its caption, the
 // answers a radio group named by the question, every button, text and picture named, hidden
-// windows absent, the reminder a modal dialog read with its text, and the focus moved into
-// each window that appears and back from the reminder. Chromium gives its whole tree over the
-// DevTools protocol; Firefox is asked through ARIA queries, its own tree's answers.
+// windows absent, the reminder a modal dialog read with its text, its caption marked as the
+// English it is, and the focus moved into each window that appears and back from the reminder.
+// Chromium gives its whole tree over the DevTools protocol; Firefox is asked through ARIA
+// queries, its own tree's answers.
 
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
@@ -170,6 +171,16 @@ const openers = [
     } },
 ];
 
+// The languages the reminder's caption and its text are read in: the caption the desktop's
+// English, the text the page's Russian.
+function reminderLanguages(page) {
+  return page.evaluate(() => {
+    const box = document.querySelector("dialog:modal");
+    const language = (id) => document.getElementById(box.getAttribute(id)).closest("[lang]")?.lang;
+    return { caption: language("aria-labelledby"), text: language("aria-describedby") };
+  });
+}
+
 function focusedControl(page) {
   return page.evaluate(() => {
     const focused = document.activeElement;
@@ -194,6 +205,7 @@ test("Chromium reads the reminder as a modal dialog with its text, the focus in 
       (property) => property.name === "modal" && property.value.value === true));
     assert.equal(await page.evaluate(
       () => document.querySelector("dialog:modal").contains(document.activeElement)), true);
+    assert.deepEqual(await reminderLanguages(page), { caption: "en", text: "ru" });
     await page.keyboard.press("Enter");
     await page.waitForFunction(() => !document.querySelector("dialog:modal"));
     assert.equal(await focusedControl(page), "Дальше", opener.name);
@@ -237,6 +249,7 @@ test("Firefox ESR reads the first window, its answers and the reminder by their 
     // ARIA queries find no descriptions: the text is the one the dialog is described by.
     assert.equal(await reminder.evaluate((dialog) => dialog.querySelector(
       `#${dialog.getAttribute("aria-describedby")}`)?.textContent), "Сделай выбор!");
+    assert.deepEqual(await reminderLanguages(page), { caption: "en", text: "ru" });
     await page.keyboard.press("Enter");
     await page.waitForFunction(() => !document.querySelector("dialog:modal"));
     assert.equal(await focusedControl(page), "Дальше", opener.name);
@@ -245,12 +258,18 @@ test("Firefox ESR reads the first window, its answers and the reminder by their 
 });
 
 // axe-core's rules over every window of the table, in a column on a phone and as drawn on a
-// desktop. In a column none is broken; as drawn, only "Выход" in red on the button's face is
-// too faint for its small text, the program's own look.
+// desktop: none is broken but where the layout names the rule and the control, for the reason
+// it gives.
 const axe = readFileSync(createRequire(import.meta.url).resolve("axe-core/axe.min.js"), "utf8");
 const layouts = [
-  { name: "in a column", viewport: { width: 390, height: 844, deviceScaleFactor: 3 }, allowed: [] },
-  { name: "as drawn", viewport: { width: 1000, height: 700 }, allowed: ["color-contrast BitBtn2"] },
+  { name: "in a column",
+    viewport: { width: 390, height: 844, deviceScaleFactor: 3, isMobile: true, hasTouch: true },
+    allowed: {} },
+  { name: "as drawn", viewport: { width: 1000, height: 700 },
+    allowed: {
+      "color-contrast BitBtn2": "\"Выход\" in red on the button's face at 13 px is too faint " +
+        "for text so small: the program's own look, which a column draws larger",
+    } },
 ];
 for (const name of Object.keys(browsers)) {
   test(`axe-core finds nothing wrong with the windows in ${name}`, async (t) => {
@@ -269,7 +288,7 @@ for (const name of Object.keys(browsers)) {
               `${rule.id} ${document.querySelector(node.target[0])?.closest("[data-name]")
                 ?.dataset.name ?? node.target.join(" ")}`)));
         for (const violation of violations)
-          if (!layout.allowed.includes(violation))
+          if (!(violation in layout.allowed))
             broken.add(`${view.name} ${layout.name}: ${violation}`);
       });
       assert.deepEqual([...broken, ...errors], [], [...broken].join("\n"));

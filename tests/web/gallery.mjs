@@ -1,22 +1,25 @@
 // Pictures of every window a visitor sees, as Chromium draws the page, in the folder given as
 // the first argument: the nine questions, the reminder, the result window for a total of each
-// band, the about window (the one table of them); the first question as Firefox ESR draws it;
-// and four of them as a phone held upright shows them, the whole screen, in a column. Each
-// window from a fresh page, reached as a visitor reaches it.
+// band, the about window (the one table of them); the first question as Firefox ESR draws it,
+// and as Chromium draws it in high contrast; and four of them as a phone held upright shows
+// them, the whole screen, in a column. Each window from a fresh page, reached as a visitor
+// reaches it.
 
 import path from "node:path";
 import puppeteer from "puppeteer-core";
-import { browsers, openPage, reach, views } from "./quiz-page.mjs";
+import { browsers, forceColours, openPage, reach, views } from "./quiz-page.mjs";
 
 const folder = process.argv[2];
 const desktop = { width: 800, height: 600, deviceScaleFactor: 1 };
 const phone = { width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
 
-async function render(browserName, chosen, prefix, suffix, viewport) {
+async function render(browserName, chosen, prefix, suffix, viewport, { highContrast } = {}) {
   const browser = await puppeteer.launch(browsers[browserName]);
   try {
     for (const view of chosen) {
       const { page, errors } = await openPage(browser, { viewport });
+      if (highContrast)
+        await forceColours(page);
       const window = await reach(page, view);
       await page.evaluate(() => document.fonts.ready);
       const file = path.join(folder, `${prefix}${view.name}${suffix}.png`);
@@ -38,5 +41,6 @@ async function render(browserName, chosen, prefix, suffix, viewport) {
 
 await render("Chromium", views, "", "", desktop);
 await render("Firefox ESR", views.slice(0, 1), "", "-firefox", desktop);
+await render("Chromium", views.slice(0, 1), "", "-high-contrast", desktop, { highContrast: true });
 await render("Chromium", views.filter((view) =>
   ["question-1", "reminder", "result-27", "about"].includes(view.name)), "phone-", "", phone);

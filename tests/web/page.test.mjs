@@ -1,7 +1,7 @@
 // The page as a visitor opens it, from a file and from a plain web server on this machine, in
 // Chromium and in Firefox ESR: its title and language, its own fonts, the loading text replaced
-// by the program, and nothing fetched beyond the page itself; and what a browser that cannot run
-// the program shows. SMEKHOSKOP_PAGE names the page.
+// by the program, nothing fetched beyond the page itself and nothing its policy refuses; and
+// what a browser that cannot run the program shows. SMEKHOSKOP_PAGE names the page.
 
 import assert from "node:assert/strict";
 import { readFileSync } from "node:fs";
@@ -11,6 +11,7 @@ import { pathToFileURL } from "node:url";
 import puppeteer from "puppeteer-core";
 
 import { browsers } from "./browsers.mjs";
+import { reportRefusals } from "./quiz-page.mjs";
 
 // A static server of the one page, on the loopback address.
 const content = readFileSync(process.env.SMEKHOSKOP_PAGE);
@@ -35,6 +36,8 @@ for (const [name, options] of Object.entries(browsers))
     page.on("request", (request) => fetched.push(request.url()));
     const errors = [];
     page.on("pageerror", (error) => errors.push(error.message));
+    page.on("console", (message) => message.type() === "error" && errors.push(message.text()));
+    await reportRefusals(page);
 
     await page.goto(address, { waitUntil: "load" });
     assert.equal(await page.title(), "Смехоскоп");

@@ -18,10 +18,20 @@ export async function launch(name, t) {
   return browser;
 }
 
+// What the page's policy refuses the page reports as an error, in both browsers (Firefox tells
+// its driver nothing of it otherwise): a test that the policy hinders fails on it.
+export function reportRefusals(page) {
+  return page.evaluateOnNewDocument(() => {
+    document.addEventListener("securitypolicyviolation", (event) => console.error(
+      `refused by the page's policy: ${event.effectiveDirective} ${event.blockedURI}`));
+  });
+}
+
 // A new tab on the page, its first window shown; what it fetches and what it reports as an
 // error or a warning recorded from the start.
 export async function openPage(browser, { viewport } = {}) {
   const page = await browser.newPage();
+  await reportRefusals(page);
   const requests = [];
   page.on("request", (request) => requests.push(request.url()));
   const errors = [];
@@ -38,6 +48,16 @@ export async function openPage(browser, { viewport } = {}) {
 }
 
 export const shownWindow = "section[data-form]:not([hidden])";
+
+// The page in high contrast, as Chromium emulates it (Firefox's driver cannot): the system's
+// colours forced on it, from its light or its dark palette, while the page is open.
+export async function forceColours(page, palette = "light") {
+  const client = await page.createCDPSession();
+  await client.send("Emulation.setEmulatedMedia", { features: [
+    { name: "forced-colors", value: "active" },
+    { name: "prefers-color-scheme", value: palette },
+  ] });
+}
 
 // The window in front: the shown one highest in the stacking order.
 export function frontWindow(page) {

@@ -13,6 +13,7 @@ import puppeteer from "puppeteer-core";
 
 import { browsers } from "./browsers.mjs";
 import { readPng } from "./png.mjs";
+import { reportRefusals } from "./quiz-page.mjs";
 
 const definitions = JSON.parse(readFileSync(process.env.SMEKHOSKOP_DEFINITIONS, "utf8"));
 const website = process.env.SMEKHOSKOP_WEBSITE;
@@ -33,6 +34,7 @@ async function open(browser, viewport = { width: 1000, height: 700 }) {
   const problems = [];
   page.on("pageerror", (error) => problems.push(error.message));
   page.on("console", (message) => problems.push(message.text()));
+  await reportRefusals(page);
   await page.evaluateOnNewDocument(() => {
     window.opened = [];
     window.open = (...call) => { window.opened.push(call); return null; };

@@ -25,6 +25,10 @@ EM_JS(emscripten::EM_VAL, DataAddress,
     const bytes = HEAPU8.subarray(Bytes, Bytes + Size);
     return Emval.toHandle("data:" + UTF8ToString(Kind) + ";base64," + smekhoskopToBase64(bytes));
 });
+// The button starts the page afresh when pressed.
+EM_JS(void, ReloadOnClick, (emscripten::EM_VAL Button), {
+    Emval.toValue(Button).addEventListener("click", () => location.reload());
+});
 // clang-format on
 
 } // namespace
@@ -187,7 +191,7 @@ void TApplication::EndNative() {
     Line.call<void>("setAttribute", std::string("role"), std::string("status"));
     val Again = NewElement("button", "", FNative->Ended);
     Again.set("textContent", FTexts.StartAgain);
-    Again.set("onclick", val::global("Function").new_(std::string("location.reload()")));
+    ReloadOnClick(Again.as_handle());
     Again.call<void>("focus");
 }
 

@@ -22,6 +22,9 @@ void TApplication::ShowNativeMessageBox(const TForm& Owner) {
         val Caption = NewElement("div", "smekhoskop-caption", Box);
         val Title = NewElement("p", "smekhoskop-title", Caption);
         Title.set("id", std::string("smekhoskop-box-caption"));
+        // Read in its own language, the text under it in the page's.
+        if (!FTexts.InformationCaptionLanguage.empty())
+            Title.set("lang", FTexts.InformationCaptionLanguage);
         val Message = NewElement("div", "smekhoskop-message", Box);
         val Icon = NewElement("span", "", Message);
         Icon.set("innerHTML", std::string(InformationIcon));

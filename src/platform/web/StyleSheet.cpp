@@ -52,6 +52,13 @@ const char* const PageStyleSheet = R"(
 .smekhoskop-box-large button { min-width: 88px; height: 44px; font-size: 16px; }
 .smekhoskop-ended { position: absolute; inset: 0; display: flex; flex-direction: column;
   align-items: center; justify-content: center; gap: 12px; font: 16px "Arial"; }
+/* High contrast: the system's colours stand for the windows' own, and the shades are gone. The
+   focus is drawn plainly in the colour of a selection; in a column, the close box, which its
+   caption bar's shade set off from the client area, is edged below too. */
+@media (forced-colors: active) {
+  .smekhoskop :focus-visible { outline: 2px solid Highlight; }
+  .smekhoskop-column .smekhoskop-close { border-bottom-width: 1px; }
+}
 )";
 
 } // namespace Platform
