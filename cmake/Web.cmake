@@ -78,6 +78,11 @@ set(SMEKHOSKOP_FONTS ${SMEKHOSKOP_SOURCES}/fonts-liberation2)
 if(NOT EXISTS ${SMEKHOSKOP_FONTS}/usr/share/fonts/truetype/liberation2)
     message(FATAL_ERROR "No Liberation 2 fonts in ${SMEKHOSKOP_FONTS}: run scripts/install-deps --web")
 endif()
+# What a page of the program can show comes from the program's units and the page's side of the
+# platform layer: their string literals are the characters its fonts are subset to.
+file(GLOB SMEKHOSKOP_PAGE_TEXTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp
+     ${PROJECT_SOURCE_DIR}/src/*.h ${PROJECT_SOURCE_DIR}/src/platform/*.cpp
+     ${PROJECT_SOURCE_DIR}/src/platform/web/*.cpp)
 function(smekhoskop_page Target Output)
     cmake_parse_arguments(PARSE_ARGV 2 Page "FIRST_WINDOW" "" "")
     # A page has no file system, runs in no node and allocates little: the smaller runtime for
@@ -97,9 +102,6 @@ function(smekhoskop_page Target Output)
         find_program(SMEKHOSKOP_CHROMIUM chromium REQUIRED)
         set(Drawn --first-window --chromium ${SMEKHOSKOP_CHROMIUM})
     endif()
-    # The program's units, and the page's side of the platform layer.
-    file(GLOB Texts CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp ${PROJECT_SOURCE_DIR}/src/*.h
-         ${PROJECT_SOURCE_DIR}/src/platform/*.cpp ${PROJECT_SOURCE_DIR}/src/platform/web/*.cpp)
     set(Shell ${PROJECT_SOURCE_DIR}/src/smekhoskop.html.in)
     set(Maker ${PROJECT_SOURCE_DIR}/cmake/make-page.py)
     add_custom_command(OUTPUT ${Output}
@@ -112,9 +114,10 @@ function(smekhoskop_page Target Output)
                 --pyftsubset ${SMEKHOSKOP_PYFTSUBSET}
                 --work ${CMAKE_CURRENT_BINARY_DIR}/${Target}_page
                 --licence ${SMEKHOSKOP_FONTS}/usr/share/doc/fonts-liberation2/copyright
-                --texts ${Texts}
+                --texts ${SMEKHOSKOP_PAGE_TEXTS}
                 --files ${SMEKHOSKOP_PICTURES} --base64 ${SMEKHOSKOP_BASE64} ${Drawn}
-        DEPENDS ${Target} ${Shell} ${Maker} ${Texts} ${SMEKHOSKOP_PICTURES} ${SMEKHOSKOP_BASE64}
+        DEPENDS ${Target} ${Shell} ${Maker} ${SMEKHOSKOP_PAGE_TEXTS} ${SMEKHOSKOP_PICTURES}
+                ${SMEKHOSKOP_BASE64}
         COMMENT "Putting ${Target} into the page ${Output}"
         VERBATIM)
     get_filename_component(Name ${Output} NAME_WE)

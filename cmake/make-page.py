@@ -35,9 +35,10 @@ data: URLs, its styles its own style elements and attributes.
 
 The fonts are the Liberation 2 faces that stand in for the ones the windows name, subset to the
 characters the page can show (those of the string literals of the sources given with --texts,
-and of the shell's texts), without hinting, as WOFF2: a few kilobytes each, where the whole
-faces would take a hundred. Their name tables keep only the copyright and the licence: the licence reserves
-the name Liberation to the fonts as they were made. Its text goes into the page.
+and the texts of its shell and of any other shell given there), without hinting, as WOFF2: a
+few kilobytes each, where the whole faces would take a hundred. Their name tables keep only the
+copyright and the licence: the licence reserves the name Liberation to the fonts as they were
+made. Its text goes into the page.
 """
 
 import argparse
@@ -273,16 +274,21 @@ class ShellTexts(html.parser.HTMLParser):
             self.found.update(data)
 
 
-def characters(shell, sources):
+def characters(sources):
     """Every character the page can show: whatever the program shows is one of its string
-    literals, and whatever the page says before the program runs is in its shell."""
-    texts = ShellTexts()
-    texts.feed(shell.read_text(encoding="utf-8"))
-    found = {char for char in texts.found if char.isprintable()}
+    literals, and whatever the page says before the program runs is in a shell's texts (a
+    source whose name ends in .html.in)."""
+    found = set()
     for source in sources:
-        for literal in LITERAL.finditer(source.read_text(encoding="utf-8")):
-            found.update(char for char in literal.group(1) if char.isprintable())
-    return "".join(sorted(found))
+        text = source.read_text(encoding="utf-8")
+        if source.name.endswith(".html.in"):
+            shell = ShellTexts()
+            shell.feed(text)
+            found.update(shell.found)
+        else:
+            for literal in LITERAL.finditer(text):
+                found.update(literal.group(1))
+    return "".join(sorted(char for char in found if char.isprintable()))
 
 
 def subset(pyftsubset, font, text_file, output):
@@ -333,7 +339,7 @@ def main():
 
     options.work.mkdir(parents=True, exist_ok=True)
     text_file = options.work / "characters.txt"
-    text_file.write_text(characters(options.shell, options.texts), encoding="utf-8")
+    text_file.write_text(characters([options.shell, *options.texts]), encoding="utf-8")
     faces = {}
     rules = []
     for family, weight, face in FACES:
