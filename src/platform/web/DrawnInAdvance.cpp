@@ -18,7 +18,8 @@ namespace {
 // names that only the program's own window answers to; the size of its frame and the height of
 // its client area; whether it stands in a column, and the width below which windows do; and
 // the page's style sheet of the windows, the element StyleSheet. Those names are its elements'
-// ids, the labels and groups of answers that name them, and every data attribute, which the
+// ids, the references to them that name and describe the window and its groups of answers, and
+// every data attribute, which the
 // page's events and the program find its elements by: a copy that kept them would be taken for
 // the window. Each picture of the copy is named by its file (Files gives each control's, a line
 // each) where the window has its data: URL, and shows nothing until the page gives it that
@@ -31,7 +32,8 @@ EM_JS(emscripten::EM_VAL, DrawnWindow, (emscripten::EM_VAL Frame, const char* Fi
     const files = UTF8ToString(Files).split("\n");
     const pictures = [...drawn.querySelectorAll("[data-control] > img")];
     const named = pictures.map((picture) => files[picture.parentElement.dataset.control]);
-    const programs = (name) => ["id", "for", "name", "aria-labelledby"].includes(name) ||
+    const programs = (name) => ["id", "for", "name", "aria-labelledby", "aria-describedby"]
+                                   .includes(name) ||
                                name.startsWith("data-");
     for (const element of [drawn, ...drawn.querySelectorAll("*")])
         for (const name of element.getAttributeNames().filter(programs))
