@@ -316,6 +316,8 @@ void TForm::Raise() {
 }
 
 void TForm::Activated() {
+    if (!Application)
+        return;
     const TForm* Other = Application->FrontForm(this);
     if (Other && Other->FStackedAt > FStackedAt)
         FStackedAt = ++Application->FFrontmost;
@@ -368,10 +370,12 @@ bool TApplication::MakeNextWindow() {
     return false;
 }
 
+// The windows go one by one as the application does, and the desktop may activate another
+// meanwhile: one already gone is passed by.
 TForm* TApplication::FrontForm(const TForm* Except) const {
     TForm* Front = nullptr;
     for (const auto& Form : FForms)
-        if (Form.get() != Except && Form->Visible() &&
+        if (Form && Form.get() != Except && Form->Visible() &&
             (!Front || Form->StackedAt() > Front->StackedAt()))
             Front = Form.get();
     return Front;
