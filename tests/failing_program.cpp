@@ -6,34 +6,12 @@
 // Either way the program must end with status 1 and the error, alone, in one line on its error
 // stream (tests/expect-failure.cmake checks).
 
+#include "FailingOnShow.h"
 #include "MissingHandler.h"
-#include "Unit1.h"
-
-#include <stdexcept>
 
 using namespace Platform;
 
 namespace {
-
-class TFailingOnShow : public TForm1 {
-public:
-    static const TFormDef& Definition() {
-        static const TFormDef Form{
-            .ClassName = "TFailingOnShow", .Base = &TForm1::Definition(), .OnShow = "FormShow"};
-        return Form;
-    }
-
-protected:
-    TNotifyEvent MethodAddress(std::string_view Name) override {
-        if (TNotifyEvent Found =
-                Published<TFailingOnShow>(*this, Name, {{"FormShow", &TFailingOnShow::FormShow}}))
-            return Found;
-        return TForm1::MethodAddress(Name);
-    }
-
-private:
-    void FormShow(TComponent&) { throw std::runtime_error("the window could not be shown"); }
-};
 
 template <class T> void StartUpWith(TApplication& Application) {
     Application.Initialize();

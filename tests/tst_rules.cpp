@@ -3,6 +3,7 @@
 // panels it reads as a group of answers, the boxes of texts and pictures, a window laid out in
 // one column, and the window definitions a window refuses.
 
+#include "FailingOnShow.h"
 #include "Program.h"
 #include "platform/Column.h"
 #include "platform/Layout.h"
@@ -104,6 +105,20 @@ TEST(WindowLife, AWindowNeverMadeStaysUnmadeWhenHiddenOrAskedWhetherItIsShown) {
     AboutBox->Hide();
     EXPECT_FALSE(AboutBox->Visible());
     EXPECT_TRUE(AboutBox->NativeMade());
+}
+
+// A window whose handler of its appearing fails ends the program, and stays out of view on the
+// program that has ended.
+TEST(WindowLife, AWindowWhoseOnShowFailsEndsTheProgramAndStaysOutOfView) {
+    TApplication Application;
+    Application.Initialize();
+    TFailingOnShow* Failing = nullptr;
+    Application.CreateForm(Failing);
+    Failing->Show();
+    EXPECT_TRUE(Application.Terminated());
+    EXPECT_EQ(Application.ExitStatus(), 1);
+    EXPECT_FALSE(Failing->Visible());
+    EXPECT_EQ(Application.FrontForm(), nullptr);
 }
 
 TEST_F(Keyboard, EnterPressesTheFocusedButtonElseTheDefaultButton) {
