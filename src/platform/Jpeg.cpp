@@ -1,5 +1,6 @@
 #include "Jpeg.h"
 
+#include <algorithm>
 #include <bit>
 #include <csetjmp>
 #include <cstdio>
@@ -111,6 +112,11 @@ TBitmap Read(std::span<const std::uint8_t> Bytes, unsigned Scale, std::string& E
 }
 
 } // namespace
+
+bool TBitmap::Opaque() const {
+    return std::all_of(Pixels.begin(), Pixels.end(),
+                       [](std::uint32_t Pixel) { return Pixel >> 24 == 0xFF; });
+}
 
 TBitmap DecodeJpeg(std::span<const std::uint8_t> Bytes, std::string& Error) {
     return Read(Bytes, 1, Error);

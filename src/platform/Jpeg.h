@@ -11,6 +11,8 @@ struct TBitmap {
     int Width = 0;
     int Height = 0;
     std::vector<std::uint32_t> Pixels; // 0xFFRRGGBB, row after row
+    // No pixel lets what lies under it through: a toolkit draws it without blending.
+    bool Opaque() const;
 };
 
 // Decodes a JPEG image held in memory. A damaged image gives an empty bitmap and the

@@ -17,7 +17,6 @@
 
 #include <fontconfig/fontconfig.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -271,10 +270,8 @@ std::span<const std::uint8_t> ResourceBytes(std::string_view Name) {
 }
 
 QImage ToQImage(const TBitmap& Bitmap) {
-    const bool Opaque = std::all_of(Bitmap.Pixels.begin(), Bitmap.Pixels.end(),
-                                    [](std::uint32_t Pixel) { return Pixel >> 24 == 0xFF; });
     return QImage(reinterpret_cast<const uchar*>(Bitmap.Pixels.data()), Bitmap.Width, Bitmap.Height,
-                  Opaque ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied)
+                  Bitmap.Opaque() ? QImage::Format_RGB32 : QImage::Format_ARGB32_Premultiplied)
         .copy();
 }
 

@@ -467,9 +467,7 @@ const TPicture& LoadPicture(std::string_view Name) {
         return *Found->second;
     auto Picture = std::make_unique<TPicture>();
     if (const TBitmap Bitmap = ReadPicture(Name); !Bitmap.Pixels.empty()) {
-        const bool Opaque = std::all_of(Bitmap.Pixels.begin(), Bitmap.Pixels.end(),
-                                        [](std::uint32_t Pixel) { return Pixel >> 24 == 0xFF; });
-        if (Opaque)
+        if (Bitmap.Opaque())
             Picture->Bitmap = ToDibSection(Bitmap);
         else
             Picture->Icon = ToIcon(Bitmap);
