@@ -1,7 +1,5 @@
 #include "Native.h"
 
-#include <algorithm>
-#include <iterator>
 #include <utility>
 
 #include <emscripten.h>
@@ -74,25 +72,15 @@ EM_JS(void, ListenToThePage, (), {
     });
 });
 
-// The queued actions run once the page's current event is done, unless a test has already
-// run them.
-EM_JS(void, RunQueuedSoon, (), {
+// The page tells the program of Event, one of its own turns, once Delay milliseconds have passed
+// and the page's events are done: "queued", to run the queued actions, unless a test has
+// already run them; "prepare", to make the next window while the page is idle.
+EM_JS(void, TellSoon, (const char* Event, int Delay), {
+    const event = UTF8ToString(Event);
     setTimeout(() => {
         try {
             if (Module["smekhoskopEvent"])
-                Module["smekhoskopEvent"](Module["SmekhoskopEvents"]["queued"], -1, -1, -1, false);
-        } catch (error) {
-            // The program has ended meanwhile.
-        }
-    }, 0);
-});
-// The next window to make while the page is idle, once Delay milliseconds have passed and the
-// page's events are done.
-EM_JS(void, PrepareSoon, (int Delay), {
-    setTimeout(() => {
-        try {
-            if (Module["smekhoskopEvent"])
-                Module["smekhoskopEvent"](Module["SmekhoskopEvents"]["prepare"], -1, -1, -1, false);
+                Module["smekhoskopEvent"](Module["SmekhoskopEvents"][event], -1, -1, -1, false);
         } catch (error) {
             // The program has ended meanwhile.
         }
@@ -231,7 +219,7 @@ EMSCRIPTEN_BINDINGS(smekhoskop) {
 }
 
 void TApplication::IdleTurnNative(int Delay) {
-    PrepareSoon(Delay);
+    TellSoon("prepare", Delay);
 }
 
 void TApplication::ProcessMessages() {
@@ -240,7 +228,7 @@ void TApplication::ProcessMessages() {
 
 void TApplication::Queue(std::function<void()> Action) {
     FNative->Queued.push_back(std::move(Action));
-    RunQueuedSoon();
+    TellSoon("queued", 0);
 }
 
 } // namespace Platform
