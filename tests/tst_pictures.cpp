@@ -1,8 +1,9 @@
-// Decoding the pictures built into the program, and what a window shows when one of them
-// is damaged.
+// Decoding the pictures built into the program, which of its sources a picture is drawn from
+// at each scale, and what a window shows when a picture is damaged.
 
 #include "Program.h"
 #include "platform/Jpeg.h"
+#include "platform/Pictures.h"
 
 #include <gtest/gtest.h>
 
@@ -122,6 +123,43 @@ INSTANTIATE_TEST_SUITE_P(Fixtures, DamagedJpeg,
                                          TDamage{"Truncated", CutInItsScan(),
                                                  "Premature end of JPEG file"}),
                          [](const auto& Info) { return Info.param.Case; });
+
+struct TSourceCase {
+    const char* Case;
+    double Wanted;
+    std::vector<double> Available;
+    double Chosen;
+};
+
+class ChosenSource : public testing::TestWithParam<TSourceCase> {};
+
+TEST_P(ChosenSource, IsTheSmallestWithEnoughPixelsElseTheLargest) {
+    EXPECT_EQ(SourceScale(GetParam().Wanted, GetParam().Available), GetParam().Chosen);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Screens, ChosenSource,
+    testing::Values(TSourceCase{"At96Dpi", 1, {1, 2, 3}, 1},
+                    TSourceCase{"ShrunkInAColumn", 0.8, {1, VectorScale}, 1},
+                    TSourceCase{"VectorAt96Dpi", 1, {VectorScale, 1}, 1},
+                    TSourceCase{"At120Dpi", 1.25, {1, 2, 3}, 2},
+                    TSourceCase{"At192Dpi", 2, {3, 2, 1}, 2},
+                    TSourceCase{"Between", 2.5, {1, 2, 3}, 3},
+                    TSourceCase{"AboveTheLargest", 4, {1, 2, 3}, 3},
+                    TSourceCase{"VectorAbove1", 1.25, {1, VectorScale}, VectorScale},
+                    TSourceCase{"RasterBeforeVector", 2, {1, 2, VectorScale}, 2},
+                    TSourceCase{"OnlyTheJpeg", 3, {1}, 1},
+                    TSourceCase{"IconImageInPixels", 20, {16, 32, 48}, 32},
+                    TSourceCase{"IconTooSmall", 64, {16, 32, 48}, 48}),
+    [](const auto& Info) { return std::string(Info.param.Case); });
+
+TEST(SourceName, NamesEachSourceAfterThePicture) {
+    EXPECT_EQ(SourceName("clown.jpg", 1), "clown.jpg");
+    EXPECT_EQ(SourceName("clown.jpg", 2), "clown@2x.jpg");
+    EXPECT_EQ(SourceName("scale.jpg", 3), "scale@3x.jpg");
+    EXPECT_EQ(SourceName("emblem.ico", VectorScale), "emblem.svg");
+    EXPECT_EQ(SourceName("marker.jpg", 1.5), "marker@1.5x.jpg");
+}
 
 TEST(Pictures, EveryWindowShowsItsPictures) {
     TProgram Program;

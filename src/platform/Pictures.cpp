@@ -1,5 +1,6 @@
 #include "Pictures.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <optional>
 #include <string>
@@ -114,6 +115,28 @@ TBitmap ReadPicture(std::string_view Name) {
 
 TBitmap MeasurePicture(std::string_view Name) {
     return Read(Name, false);
+}
+
+double SourceScale(double Wanted, std::span<const double> Available) {
+    std::optional<double> Smallest;
+    double Largest = 0;
+    for (const double Scale : Available) {
+        if (Scale >= Wanted && (!Smallest || Scale < *Smallest))
+            Smallest = Scale;
+        Largest = std::max(Largest, Scale);
+    }
+    return Smallest.value_or(Largest);
+}
+
+std::string SourceName(std::string_view Picture, double Scale) {
+    const std::string_view Stem = Picture.substr(0, Picture.rfind('.'));
+    if (Scale == VectorScale)
+        return std::string(Stem) + ".svg";
+    if (Scale == 1)
+        return std::string(Picture);
+    char Suffix[16];
+    std::snprintf(Suffix, sizeof Suffix, "@%gx", Scale);
+    return std::string(Stem) + Suffix + std::string(Picture.substr(Stem.size()));
 }
 
 } // namespace Platform
