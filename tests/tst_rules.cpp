@@ -1,7 +1,7 @@
 // What every toolkit does alike, through the platform's interface: the keyboard's order, the
 // answers as a group, Enter, the first focus, what a screen reader calls each control and which
 // panels it reads as a group of answers, the boxes of texts and pictures, a window laid out in
-// one column, and the window definitions a window refuses.
+// one column, the window definitions a window refuses, and the windows' end.
 
 #include "FailingOnShow.h"
 #include "Program.h"
@@ -536,6 +536,40 @@ TEST(Column, ShrinksThePicturesOfAPartThatSaysSo) {
     const TRect Clown = LaidOut(TForm1::Definition(), 388).InClient("Image1");
     EXPECT_EQ(Clown.Width, 82);
     EXPECT_EQ(Clown.Height, 130);
+}
+
+// A window that, as it is destroyed, looks at the windows as the desktop would on activating
+// another one in its place, and notes what it should not find.
+class TLookingBack : public TForm {
+public:
+    static inline std::vector<std::string> Found;
+    static const TFormDef& Definition() {
+        static const TFormDef Form{.ClassName = "TLookingBack"};
+        return Form;
+    }
+    ~TLookingBack() override {
+        for (const TForm* Form : Application->Forms())
+            Found.push_back(!Form          ? "a window already destroyed"
+                            : Form == this ? "the window being destroyed"
+                                           : "");
+        if (Application->FrontForm() == this)
+            Found.push_back("the window being destroyed in front");
+        std::erase(Found, "");
+    }
+};
+
+TEST(Shutdown, EachWindowLeavesTheApplicationBeforeItIsDestroyed) {
+    TLookingBack::Found.clear();
+    {
+        TApplication App;
+        App.Initialize();
+        TLookingBack* Windows[3];
+        for (TLookingBack*& Window : Windows)
+            App.CreateForm(Window);
+        for (TLookingBack* Window : Windows)
+            Window->Show();
+    }
+    EXPECT_THAT(TLookingBack::Found, testing::IsEmpty());
 }
 
 } // namespace

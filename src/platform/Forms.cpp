@@ -370,12 +370,18 @@ bool TApplication::MakeNextWindow() {
     return false;
 }
 
-// The windows go one by one as the application does, and the desktop may activate another
-// meanwhile: one already gone is passed by.
+void TApplication::DestroyForms() {
+    while (!FForms.empty()) {
+        std::unique_ptr<TForm> Going = std::move(FForms.front());
+        FForms.erase(FForms.begin());
+        Going.reset();
+    }
+}
+
 TForm* TApplication::FrontForm(const TForm* Except) const {
     TForm* Front = nullptr;
     for (const auto& Form : FForms)
-        if (Form && Form.get() != Except && Form->Visible() &&
+        if (Form.get() != Except && Form->Visible() &&
             (!Front || Form->StackedAt() > Front->StackedAt()))
             Front = Form.get();
     return Front;

@@ -374,6 +374,10 @@ public:
 private:
     friend class TForm;
     void Adopt(std::unique_ptr<TForm> Form, const TFormDef& Definition);
+    // The windows go in the order they were created, each out of the list before it is
+    // destroyed: whatever the desktop does meanwhile (another window activated, the focus
+    // moved) finds only windows that are whole.
+    void DestroyForms();
     // The toolkit's event loop, where the program runs its own (the desktops), until Terminate
     // ends it, at once where it has ended already; where the host runs it, the program's start
     // is done.

@@ -110,7 +110,7 @@ TApplication::TApplication() : FNative(std::make_unique<TNative>()) {
 }
 
 TApplication::~TApplication() {
-    FForms.clear();
+    DestroyForms();
     FNative->Pictures.clear();
     if (Application == this)
         Application = nullptr;
@@ -181,7 +181,7 @@ void TApplication::RunNative() {
     // event threads each waiting for the other: the program would stay behind with no window.
     // There is nothing left to save, so on Wayland the process ends once its windows are gone.
     if (FNative->OwnApplication && QGuiApplication::platformName().startsWith(u"wayland")) {
-        FForms.clear();
+        DestroyForms();
         std::fflush(nullptr);
         std::_Exit(FExitStatus);
     }

@@ -130,7 +130,7 @@ TApplication::TApplication() : FNative(std::make_unique<TNative>()) {
 }
 
 TApplication::~TApplication() {
-    FForms.clear();
+    DestroyForms();
     FNative.reset();
     if (Application == this)
         Application = nullptr;
