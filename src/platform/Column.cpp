@@ -24,11 +24,11 @@ bool IsPicture(const TControlDef& Control) {
 }
 
 bool IsButton(const TControlDef& Control) {
-    return *Control.Kind == TControlKind::BitBtn || *Control.Kind == TControlKind::Button;
+    return KindTraits(*Control.Kind).IsButton;
 }
 
 bool HasText(const TControlDef& Control) {
-    return !IsPanel(Control) && !IsPicture(Control);
+    return KindTraits(*Control.Kind).HasCaption;
 }
 
 TRect BoxOf(const TControlDef& Control) {
@@ -243,7 +243,7 @@ TColumn LayOutInColumn(const TColumnWindow& Window, const std::vector<TRect>& Wi
                 continue;
             }
             const std::size_t Index = Items[At++];
-            if (*Control.Kind == TControlKind::RadioButton) {
+            if (KindTraits(*Control.Kind).IsAnswer) {
                 const int Text = Measure(Control, Height, Inner - ColumnAnswerMark).Height;
                 Place(Index,
                       {Inset, Down, Inner, std::max(ColumnTapHeight, Text + 2 * AnswerPadding)});

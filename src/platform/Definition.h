@@ -20,6 +20,32 @@ struct TFontDef {
 
 enum class TControlKind { Panel, Label, RadioButton, BitBtn, Button, StaticText, Image };
 
+// What each kind of control is. Every rule that depends on a control's kind asks this table.
+struct TKindTraits {
+    bool TakesFocus = false; // a stop of the tab order, which a click, Space or Enter acts on
+    bool HasCaption = false; // shows a text of its own
+    bool IsText = false;     // a text and nothing more, which may size itself to its words
+    bool IsButton = false;   // pressed, and may be its window's default
+    bool IsAnswer = false;   // one of a panel's answers, of which one at a time is chosen
+};
+
+constexpr TKindTraits KindTraits(TControlKind Kind) {
+    switch (Kind) {
+    case TControlKind::Label:
+    case TControlKind::StaticText:
+        return {.HasCaption = true, .IsText = true};
+    case TControlKind::RadioButton:
+        return {.TakesFocus = true, .HasCaption = true, .IsAnswer = true};
+    case TControlKind::BitBtn:
+    case TControlKind::Button:
+        return {.TakesFocus = true, .HasCaption = true, .IsButton = true};
+    case TControlKind::Panel:
+    case TControlKind::Image:
+        break;
+    }
+    return {};
+}
+
 struct TControlDef {
     std::string Name{};
     std::optional<TControlKind> Kind{}; // given when the control is added, never when it is changed

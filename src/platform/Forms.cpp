@@ -8,19 +8,6 @@
 // What windows and the application do whatever the toolkit beneath them.
 
 namespace Platform {
-namespace {
-
-bool TakesFocus(TControlKind Kind) {
-    return Kind == TControlKind::RadioButton || Kind == TControlKind::BitBtn ||
-           Kind == TControlKind::Button;
-}
-
-bool Clickable(TControlKind Kind) {
-    return Kind == TControlKind::RadioButton || Kind == TControlKind::BitBtn ||
-           Kind == TControlKind::Button;
-}
-
-} // namespace
 
 void TControl::RunOnClick() {
     // A copy: the handler may take this very window out of view.
@@ -41,24 +28,21 @@ bool TControl::Showing() const {
 }
 
 std::string TControl::Caption() const {
-    switch (Kind()) {
-    case TControlKind::Panel:
-    case TControlKind::Image:
-        return {};
-    default:
-        return *FDefinition.Caption;
-    }
+    return KindTraits(Kind()).HasCaption ? *FDefinition.Caption : std::string{};
 }
 
 void TControl::SetFocus() {
     FForm.FocusNative(this);
 }
 
+bool IsAnswerIn(const TControl& Control, const TControl* Panel) {
+    return KindTraits(Control.Kind()).IsAnswer && Control.Parent() == Panel;
+}
+
 void TRadioButton::SetChecked(bool Checked) {
     if (Checked)
         for (const auto& Other : Form().Controls())
-            if (Other.get() != this && Other->Kind() == TControlKind::RadioButton &&
-                Other->Parent() == Parent())
+            if (Other.get() != this && IsAnswerIn(*Other, Parent()))
                 static_cast<TRadioButton&>(*Other).SetNativeChecked(false);
     SetNativeChecked(Checked);
 }
@@ -96,17 +80,16 @@ void TForm::Load(const TFormDef& Definition) {
     for (const auto& Control : FControls) {
         const TControlDef& Made = Control->Definition();
         if (*Made.Default) {
-            auto* Button = dynamic_cast<TButtonControl*>(Control.get());
-            if (!Button)
+            if (!KindTraits(Control->Kind()).IsButton)
                 throw EDefinitionError(FClassName + " makes " + Made.Name +
                                        " its default button, which is no button");
             if (FDefaultButton)
                 throw EDefinitionError(FClassName + " has two default buttons, " +
                                        FDefaultButton->Name() + " and " + Made.Name);
-            FDefaultButton = Button;
+            FDefaultButton = static_cast<TButtonControl*>(Control.get());
         }
         if (TNotifyEvent OnClick = Handler(Made.OnClick)) {
-            if (!Clickable(Control->Kind()))
+            if (!KindTraits(Control->Kind()).TakesFocus)
                 throw EDefinitionError(Made.Name + " cannot be clicked");
             Control->FOnClick = std::move(OnClick);
         }
@@ -114,14 +97,13 @@ void TForm::Load(const TFormDef& Definition) {
     AppendInTabOrder(nullptr);
     if (Form.ActiveControl) {
         FActiveControl = FindControl(*Form.ActiveControl);
-        if (!FActiveControl || !TakesFocus(FActiveControl->Kind()))
+        if (!FActiveControl || !KindTraits(FActiveControl->Kind()).TakesFocus)
             throw EDefinitionError(FClassName + " has no control " + *Form.ActiveControl +
                                    " to focus");
     }
     for (const std::string& Name : *Form.DescribedBy) {
         const TControl* Text = FindControl(Name);
-        if (!Text ||
-            (Text->Kind() != TControlKind::Label && Text->Kind() != TControlKind::StaticText))
+        if (!Text || !KindTraits(Text->Kind()).IsText)
             throw EDefinitionError(FClassName + " is described by " + Name +
                                    ", which is no text of it");
         FDescribedBy.push_back(Text);
@@ -142,15 +124,14 @@ void TForm::AppendInTabOrder(const TControl* Parent) {
     for (TControl* Child : Children)
         if (Child->Kind() == TControlKind::Panel)
             AppendInTabOrder(Child);
-        else if (TakesFocus(Child->Kind()))
+        else if (KindTraits(Child->Kind()).TakesFocus)
             FTabOrder.push_back(Child);
 }
 
 std::vector<TRadioButton*> TForm::AnswerGroup(const TControl& Answer) const {
     std::vector<TRadioButton*> Group;
     for (TControl* Control : FTabOrder)
-        if (Control->Kind() == TControlKind::RadioButton && Control->Parent() == Answer.Parent() &&
-            Control->Showing())
+        if (IsAnswerIn(*Control, Answer.Parent()) && Control->Showing())
             Group.push_back(static_cast<TRadioButton*>(Control));
     return Group;
 }
@@ -160,16 +141,15 @@ TControl* TForm::NextTabStop(const TControl* From, int Step) const {
     const auto Here = std::find(FTabOrder.begin(), FTabOrder.end(), From);
     // From the window itself, Tab starts at the first control and Shift+Tab at the last.
     std::ptrdiff_t Index = Here == FTabOrder.end() ? (Step > 0 ? -1 : 0) : Here - FTabOrder.begin();
-    const bool FromAnswer =
-        From && Here != FTabOrder.end() && From->Kind() == TControlKind::RadioButton;
+    const bool FromAnswer = From && Here != FTabOrder.end() && KindTraits(From->Kind()).IsAnswer;
     for (std::ptrdiff_t Tried = 0; Tried < Count; ++Tried) {
         Index = (Index + Step + Count) % Count;
         TControl* Candidate = FTabOrder[std::size_t(Index)];
         if (!Candidate->Showing())
             continue;
-        if (Candidate->Kind() != TControlKind::RadioButton)
+        if (!KindTraits(Candidate->Kind()).IsAnswer)
             return Candidate;
-        if (FromAnswer && Candidate->Parent() == From->Parent())
+        if (FromAnswer && IsAnswerIn(*Candidate, From->Parent()))
             continue;
         // A group of answers is one stop: its chosen answer, or its first.
         const std::vector<TRadioButton*> Group = AnswerGroup(*Candidate);
@@ -193,8 +173,8 @@ TRadioButton* TForm::NextAnswer(const TRadioButton& Answer, int Step) const {
 }
 
 void TForm::PressEnter(TControl* Focused) {
-    if (auto* Button = dynamic_cast<TButtonControl*>(Focused))
-        Button->Click();
+    if (Focused && KindTraits(Focused->Kind()).IsButton)
+        static_cast<TButtonControl*>(Focused)->Click();
     else if (FDefaultButton && FDefaultButton->Showing())
         FDefaultButton->Click();
 }
@@ -213,7 +193,7 @@ TControl* TForm::KeyDown(TControl* Focused, TKey Key, bool Shift) {
         if (!Focused)
             return nullptr;
         const int Step = Key == TKey::Up || Key == TKey::Left ? -1 : 1;
-        if (Focused->Kind() == TControlKind::RadioButton)
+        if (KindTraits(Focused->Kind()).IsAnswer)
             return NextAnswer(static_cast<TRadioButton&>(*Focused), Step);
         return NextBeside(*Focused, Step);
     }

@@ -100,11 +100,15 @@ public:
     bool HasPicture() const;
 };
 
+// The answers of a panel are one group: whether Control is one of the answers that lie in
+// Panel (the window itself when null), in view or not.
+bool IsAnswerIn(const TControl& Control, const TControl* Panel);
+
 class TRadioButton : public TControl {
 public:
     using TControl::TControl;
     bool Checked() const;
-    // The answers of a panel are one group: choosing one clears the others.
+    // Choosing one answer of a group clears the others.
     void SetChecked(bool Checked);
 
 private:

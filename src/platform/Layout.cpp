@@ -7,9 +7,7 @@
 namespace Platform {
 
 TSize FitLabel(const TControlDef& Definition, TSize Box, const TMeasure& Measure) {
-    const bool Text =
-        *Definition.Kind == TControlKind::Label || *Definition.Kind == TControlKind::StaticText;
-    if (!Text || !*Definition.AutoSize)
+    if (!KindTraits(*Definition.Kind).IsText || !*Definition.AutoSize)
         return Box;
     if (*Definition.WordWrap)
         return {Box.Width, Measure(Box.Width).Height};

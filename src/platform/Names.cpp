@@ -16,8 +16,7 @@ const TLabel* AnswerGroupQuestion(const TControl& Panel) {
         return nullptr;
     const auto& Controls = Panel.Form().Controls();
     const bool HasAnswers = std::any_of(Controls.begin(), Controls.end(), [&](const auto& Control) {
-        return Control->Kind() == TControlKind::RadioButton && Control->Parent() == &Panel &&
-               Control->Visible();
+        return IsAnswerIn(*Control, &Panel) && Control->Visible();
     });
     if (!HasAnswers)
         return nullptr;

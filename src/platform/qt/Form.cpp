@@ -94,7 +94,7 @@ bool TFormWindow::eventFilter(QObject* Watched, QEvent* Event) {
         return QWidget::eventFilter(Watched, Event);
     const std::optional<TKey> Key = KeyOf(static_cast<QKeyEvent*>(Event)->key());
     // Tab on a button is the toolkit's, along the focus chain the window sets in tab order.
-    if (!Key || (*Key == TKey::Tab && Control->Kind() != TControlKind::RadioButton))
+    if (!Key || (*Key == TKey::Tab && !KindTraits(Control->Kind()).IsAnswer))
         return false;
     if (TControl* Next = FForm.KeyDown(Control, *Key, false))
         NativeWidget(*Next)->setFocus(

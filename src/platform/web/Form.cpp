@@ -183,8 +183,7 @@ TSize ShowAsDefined(const TForm& Form) {
     if (Native.InColumn) {
         std::vector<TColumnControl> AsDefined;
         for (const auto& Control : Form.Controls()) {
-            const bool Text =
-                Control->Kind() != TControlKind::Panel && Control->Kind() != TControlKind::Image;
+            const bool Text = KindTraits(Control->Kind()).HasCaption;
             AsDefined.push_back(
                 {Control->Native().Box, Text ? *Control->Definition().Font.Height : 0});
         }
