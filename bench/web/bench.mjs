@@ -235,11 +235,15 @@ async function slowStartUps(viewport) {
   for (let run = 0; run < slowRuns; ++run)
     for (const name of run % 2 ? ["baseline", "page"] : ["page", "baseline"]) {
       await tab.goto(`${origin}/${name}.html`, { waitUntil: "load", timeout: 60000 });
-      times[name].push(await tab.evaluate(async () => ({
-        whole: await Promise.race([window.whole, new Promise((late) => setTimeout(late, 30000, NaN))]),
-        contentful: await window.contentful,
-        loaded: performance.getEntriesByType("navigation")[0].responseEnd,
-      })));
+      // A moment that does not come within half a minute counts as none.
+      times[name].push(await tab.evaluate(async () => {
+        const inTime = (moment) => Promise.race([moment, new Promise((late) => setTimeout(late, 30000, NaN))]);
+        return {
+          whole: await inTime(window.whole),
+          contentful: await inTime(window.contentful),
+          loaded: performance.getEntriesByType("navigation")[0].responseEnd,
+        };
+      }));
     }
   await browser.close();
   return times;
