@@ -13,10 +13,7 @@ import { createServer } from "node:net";
 const element = "element-6066-11e4-a52e-4f735466cecf";
 
 // WebDriver's codes for the keys the suites press, by puppeteer's names.
-const keys = {
-  Tab: "\uE004", Enter: "\uE007", Escape: "\uE00C", Space: "\uE00D",
-  ArrowUp: "\uE013", ArrowDown: "\uE015", ArrowLeft: "\uE012", ArrowRight: "\uE014",
-};
+const keys = { Tab: "\uE004", Enter: "\uE007", Escape: "\uE00C", ArrowUp: "\uE013", ArrowDown: "\uE015" };
 
 // A port no one listens on.
 async function freePort() {
@@ -51,10 +48,6 @@ class ElementHandle {
   constructor(page, id) {
     this.page = page;
     this.id = id;
-  }
-
-  asElement() {
-    return this;
   }
 
   toJSON() {
@@ -93,21 +86,18 @@ class Page {
   constructor(driver, url) {
     this.driver = driver;
     this.url = url;
+    const pointer = (actions) =>
+      this.#actions([{ type: "pointer", id: "mouse", parameters: { pointerType: "mouse" }, actions }]);
     this.mouse = {
-      click: (x, y) => this.#actions([{ type: "pointer", id: "mouse", parameters: { pointerType: "mouse" },
-                                        actions: [this.#pointerAt(x, y), { type: "pointerDown", button: 0 },
-                                                  { type: "pointerUp", button: 0 }] }]),
-      move: async (x, y, { steps = 1 } = {}) => {
+      click: (x, y) => pointer([this.#pointerAt(x, y), { type: "pointerDown", button: 0 },
+                                { type: "pointerUp", button: 0 }]),
+      move: (x, y, { steps = 1 } = {}) => {
         const [fromX, fromY] = this.pointer ?? [x, y];
-        const moves = Array.from({ length: steps }, (_, step) =>
-          this.#pointerAt(fromX + ((x - fromX) * (step + 1)) / steps, fromY + ((y - fromY) * (step + 1)) / steps));
-        await this.#actions([{ type: "pointer", id: "mouse", parameters: { pointerType: "mouse" },
-                               actions: moves }]);
+        return pointer(Array.from({ length: steps }, (_, step) => this.#pointerAt(
+          fromX + ((x - fromX) * (step + 1)) / steps, fromY + ((y - fromY) * (step + 1)) / steps)));
       },
-      down: () => this.#actions([{ type: "pointer", id: "mouse", parameters: { pointerType: "mouse" },
-                                   actions: [{ type: "pointerDown", button: 0 }] }]),
-      up: () => this.#actions([{ type: "pointer", id: "mouse", parameters: { pointerType: "mouse" },
-                                 actions: [{ type: "pointerUp", button: 0 }] }]),
+      down: () => pointer([{ type: "pointerDown", button: 0 }]),
+      up: () => pointer([{ type: "pointerUp", button: 0 }]),
     };
     const code = (name) => keys[name] ?? name;
     this.keyboard = {
@@ -181,7 +171,7 @@ Promise.resolve().then(() => (${source}).apply(null, [...arguments].slice(0, -1)
   }
 
   evaluate(fn, ...args) {
-    return this.#run(typeof fn === "string" ? `() => (${fn})` : fn.toString(), args);
+    return this.#run(fn.toString(), args);
   }
 
   evaluateHandle(fn, ...args) {
