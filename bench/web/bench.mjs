@@ -3,18 +3,25 @@
 // the same window with the same fonts and picture and no script, interleaved, as a visitor sees
 // it and without the wait for the display's frames, on a desktop and on a phone held upright,
 // where both lay the window out in a column; one step, from a press of "Дальше" to the next
-// window laid out and ready to be drawn; and the page's size.
-// node bench.mjs PAGE BASELINE [RUNS]
+// window laid out and ready to be drawn; the page's size. Then both pages over a slow phone
+// connection, gzip-served from this machine, to the first window whole; and Lighthouse's
+// reports of the page, mobile and desktop, written beside this script.
+// node bench.mjs PAGE BASELINE [RUNS] [SLOW_RUNS]
 
-import { readFileSync } from "node:fs";
+import { readFileSync, writeFileSync } from "node:fs";
+import { createServer } from "node:http";
 import { pathToFileURL } from "node:url";
 import { gzipSync } from "node:zlib";
+import lighthouse from "lighthouse";
+import desktopConfig from "lighthouse/core/config/desktop-config.js";
 import puppeteer from "puppeteer-core";
 
 import { browsers } from "./browsers.mjs";
 
-const [page, baseline] = process.argv.slice(2, 4).map((file) => pathToFileURL(file).href);
+const [pageFile, baselineFile] = process.argv.slice(2, 4);
+const [page, baseline] = [pageFile, baselineFile].map((file) => pathToFileURL(file).href);
 const runs = Number(process.argv[4] ?? 30);
+const slowRuns = Number(process.argv[5] ?? 10);
 
 const median = (values) => {
   const sorted = [...values].sort((a, b) => a - b);
@@ -156,3 +163,132 @@ reportStartUps(phoneUnthrottled);
 for (const { name, steps } of layouts)
   console.log(`one step ${name}, "Дальше" to the next window laid out, ready to be drawn, ${steps.length} steps: ${median(steps).toFixed(2)} ms (quartiles ${quartiles(steps).map((v) => v.toFixed(2)).join("–")}); target < 2 ms`);
 console.log(`size: ${bytes.length} bytes, ${gzipSync(bytes, { level: 9 }).length} gzip-compressed; target ≤ 250 KB`);
+
+// Both pages as a server sends them, compressed alike, from this machine; robots.txt too, which
+// Lighthouse asks for (the page's own policy refuses a script that would fetch it).
+const served = { "/page.html": pageFile, "/baseline.html": baselineFile };
+const compressed = Object.fromEntries(Object.entries(served)
+  .map(([path, file]) => [path, gzipSync(readFileSync(file), { level: 9 })]));
+const server = createServer((request, response) => {
+  const body = compressed[request.url];
+  if (!body) {
+    response.writeHead(request.url === "/robots.txt" ? 200 : 404, { "Content-Type": "text/plain" });
+    response.end(request.url === "/robots.txt" ? "User-agent: *\nAllow: /\n" : "");
+    return;
+  }
+  response.writeHead(200, { "Content-Type": "text/html; charset=utf-8", "Content-Encoding": "gzip",
+                            "Content-Length": body.length, "Cache-Control": "no-store" });
+  response.end(body);
+});
+await new Promise((listening) => server.listen(0, "127.0.0.1", listening));
+const origin = `http://127.0.0.1:${server.address().port}`;
+
+// When the first window is whole: shown, its question drawn in its own face and every picture
+// in it loaded (not the stand-in a picture to come shows), decoded and then drawn in a frame;
+// and when the whole file had arrived. Milliseconds since navigation began.
+function firstWindowWhole() {
+  const question = "Если кто-то идет в лес за грибами";
+  const decoded = new WeakSet();
+  window.whole = new Promise((resolve) => {
+    const look = () => {
+      const frame = [...document.querySelectorAll("section[role=dialog]")]
+        .find((candidate) => candidate.checkVisibility({ visibilityProperty: true }));
+      const text = frame && [...frame.querySelectorAll("*")].find((element) =>
+        [...element.childNodes].some((node) => node.nodeType === 3 && node.data.includes(question)));
+      const pictures = frame ? [...frame.querySelectorAll("img")].filter((img) => img.checkVisibility()) : [];
+      if (text && pictures.length) {
+        const style = getComputedStyle(text);
+        const faceReady = document.fonts.check(`${style.fontWeight} ${style.fontSize} ${style.fontFamily}`,
+                                               text.textContent);
+        const loaded = pictures.filter((img) => img.complete && img.naturalWidth > 1);
+        for (const img of loaded)
+          if (!decoded.has(img))
+            img.decode().then(() => decoded.add(img), () => {});
+        if (faceReady && loaded.length === pictures.length && pictures.every((img) => decoded.has(img))) {
+          requestAnimationFrame(() => resolve(performance.now()));
+          return;
+        }
+      }
+      requestAnimationFrame(look);
+    };
+    requestAnimationFrame(look);
+  });
+  window.contentful = new Promise((resolve) => new PerformanceObserver((list) => {
+    for (const entry of list.getEntries())
+      if (entry.name === "first-contentful-paint")
+        resolve(entry.startTime);
+  }).observe({ type: "paint", buffered: true }));
+}
+
+// A phone's connection and processor: 1.6 Mbit/s down, 750 kbit/s up, 150 ms of latency and a
+// processor four times slower, as Lighthouse's mobile runs assume.
+const slowConnection = { download: 1.6e6 / 8, upload: 750e3 / 8, latency: 150 };
+async function slowStartUps(viewport) {
+  const browser = await puppeteer.launch(browsers.Chromium);
+  const tab = await browser.newPage();
+  await tab.setViewport(viewport);
+  await tab.setCacheEnabled(false);
+  await tab.emulateNetworkConditions(slowConnection);
+  await tab.emulateCPUThrottling(4);
+  await tab.evaluateOnNewDocument(firstWindowWhole);
+  const times = { page: [], baseline: [] };
+  for (let run = 0; run < slowRuns; ++run)
+    for (const name of run % 2 ? ["baseline", "page"] : ["page", "baseline"]) {
+      await tab.goto(`${origin}/${name}.html`, { waitUntil: "load", timeout: 60000 });
+      // A moment that does not come within half a minute counts as none.
+      times[name].push(await tab.evaluate(async () => {
+        const inTime = (moment) => Promise.race([moment, new Promise((late) => setTimeout(late, 30000, NaN))]);
+        return {
+          whole: await inTime(window.whole),
+          contentful: await inTime(window.contentful),
+          loaded: performance.getEntriesByType("navigation")[0].responseEnd,
+        };
+      }));
+    }
+  await browser.close();
+  return times;
+}
+const slow = [];
+for (const [name, viewport] of [["1000 × 700", desktop], ["390 × 844 (ratio 3, touch)", phone]])
+  slow.push({ name, times: await slowStartUps(viewport) });
+
+console.log(`over a slow phone connection (1.6 Mbit/s down, 150 ms, 750 kbit/s up, the processor ` +
+            `4 × slower), gzip-served from 127.0.0.1, navigation to the first window whole ` +
+            `(its question drawn, its picture decoded and drawn), ${slowRuns} runs each, interleaved:`);
+for (const { name, times } of slow) {
+  const of = (which, what) => times[which].map((time) => time[what]);
+  const ratios = times.page.map((time, run) => time.whole / times.baseline[run].whole);
+  console.log(` at ${name}:`);
+  for (const [which, label] of [["page", "the page"], ["baseline", "written by hand"]]) {
+    const againstLoaded = times[which].map((time) => time.whole / time.loaded);
+    console.log(`  ${label.padEnd(17)} whole ${format(of(which, "whole"))}; the file loaded ` +
+                `${format(of(which, "loaded"))}; whole / loaded ${ratio(againstLoaded)}; ` +
+                `first contentful paint ${format(of(which, "contentful"))}`);
+  }
+  console.log(`  ratio             ${ratio(ratios)}; target ≤ 1.15 ×`);
+}
+
+// Lighthouse's own runs of the page as served, in its mobile (the same phone's connection and
+// processor, simulated) and desktop settings; each report is kept beside this script.
+const lighthouseBrowser = await puppeteer.launch(browsers.Chromium);
+const port = Number(new URL(lighthouseBrowser.wsEndpoint()).port);
+for (const [name, config] of [["mobile", undefined], ["desktop", desktopConfig]]) {
+  const { lhr } = await lighthouse(`${origin}/page.html`, { port, output: "json", logLevel: "error" },
+                                   config);
+  writeFileSync(new URL(`lighthouse-${name}.json`, import.meta.url), JSON.stringify(lhr, null, 1));
+  const scores = Object.values(lhr.categories)
+    .map((category) => `${category.title} ${Math.round(category.score * 100)}`).join(", ");
+  const metric = (id) => lhr.audits[id].displayValue;
+  console.log(`Lighthouse ${lhr.lighthouseVersion}, ${name}: ${scores}`);
+  console.log(`  first contentful paint ${metric("first-contentful-paint")}, largest ` +
+              `${metric("largest-contentful-paint")}, speed index ${metric("speed-index")}, total ` +
+              `blocking time ${metric("total-blocking-time")}, layout shift ${metric("cumulative-layout-shift")}`);
+  const refs = Object.values(lhr.categories).flatMap((category) => category.auditRefs);
+  const failed = [...new Set(refs.map((ref) => ref.id))].map((id) => lhr.audits[id])
+    .filter((audit) => audit.score !== null && audit.score < 1 &&
+                       !["notApplicable", "informative", "manual"].includes(audit.scoreDisplayMode));
+  for (const audit of failed)
+    console.log(`  not passed: ${audit.id} (${audit.title})${audit.displayValue ? `: ${audit.displayValue}` : ""}`);
+}
+await lighthouseBrowser.close();
+server.close();

@@ -5,15 +5,20 @@
 import { pathToFileURL } from "node:url";
 import puppeteer from "puppeteer-core";
 
-import { browsers } from "./browsers.mjs";
+import { browsers, webkit } from "./browsers.mjs";
+import { launchWebKit } from "./webkit.mjs";
 
 export const address = pathToFileURL(process.env.SMEKHOSKOP_PAGE).href;
 
 export { browsers };
 
+// The browsers of the quiz played through and of the windows held to their definitions: the
+// other two and WebKit.
+export const engines = [...Object.keys(browsers), "WebKit"];
+
 // The browser, closed when the test t ends.
 export async function launch(name, t) {
-  const browser = await puppeteer.launch(browsers[name]);
+  const browser = name === "WebKit" ? await launchWebKit(webkit) : await puppeteer.launch(browsers[name]);
   t.after(() => browser.close());
   return browser;
 }

@@ -1,6 +1,6 @@
-// The page as shipped, copied alone into an empty folder and opened from its file, in Chromium
-// and in Firefox ESR, used as a visitor uses it: real clicks at the controls' boxes and real
-// keys. SMEKHOSKOP_PAGE names the page, SMEKHOSKOP_DEFINITIONS the windows' definitions as
+// The page as shipped, copied alone into an empty folder and opened from its file, in Chromium,
+// in Firefox ESR and in WebKit, used as a visitor uses it: real clicks at the controls' boxes
+// and real keys. SMEKHOSKOP_PAGE names the page, SMEKHOSKOP_DEFINITIONS the windows' definitions as
 // JSON, SMEKHOSKOP_WEBSITE the address the link opens.
 
 import assert from "node:assert/strict";
@@ -9,11 +9,9 @@ import { tmpdir } from "node:os";
 import { join } from "node:path";
 import { test } from "node:test";
 import { pathToFileURL } from "node:url";
-import puppeteer from "puppeteer-core";
 
-import { browsers } from "./browsers.mjs";
 import { readPng } from "./png.mjs";
-import { reportRefusals } from "./quiz-page.mjs";
+import { engines, launch, reportRefusals } from "./quiz-page.mjs";
 
 const definitions = JSON.parse(readFileSync(process.env.SMEKHOSKOP_DEFINITIONS, "utf8"));
 const website = process.env.SMEKHOSKOP_WEBSITE;
@@ -86,10 +84,11 @@ function visibleControls(page, form) {
     elements.filter((element) => element.checkVisibility()).map((element) => element.dataset.name));
 }
 
-for (const [name, options] of Object.entries(browsers)) {
+for (const name of engines) {
   test(`the quiz in ${name}`, async (t) => {
-    const browser = await puppeteer.launch(options);
-    t.after(() => browser.close());
+    const browser = await launch(name, t);
+    // WebKit's driver runs no script in a page before the page's own.
+    const beforeThePage = name === "WebKit" && "WebDriver runs no script before the page's own";
     // Firefox names the space bar by its character.
     const space = name === "Chromium" ? "Space" : " ";
 
@@ -183,11 +182,14 @@ for (const [name, options] of Object.entries(browsers)) {
         forwards.push(await focused(page));
       }
       assert.deepEqual(forwards, ["Form1.BitBtn1", "Form1.BitBtn2", "Form1.BitBtn3", "Form1.RadioButton1"]);
-      await page.keyboard.down("Shift");
-      await page.keyboard.press("Tab");
-      await page.keyboard.up("Shift");
-      assert.equal(await focused(page), "Form1.BitBtn3");
-      await page.keyboard.press("Tab");
+      // WebKitGTK's driver gives Shift+Tab to the page as a key it cannot name ("Unidentified").
+      if (name !== "WebKit") {
+        await page.keyboard.down("Shift");
+        await page.keyboard.press("Tab");
+        await page.keyboard.up("Shift");
+        assert.equal(await focused(page), "Form1.BitBtn3");
+        await page.keyboard.press("Tab");
+      }
       await page.keyboard.press("ArrowDown");
       assert.equal(await focused(page), "Form1.RadioButton2");
       assert.equal(await checked(page, "Form1", "RadioButton2"), false);
@@ -280,7 +282,8 @@ for (const [name, options] of Object.entries(browsers)) {
       await page.close();
     });
 
-    await t.test("the windows to come and the program's icon are made while the page is idle", async () => {
+    await t.test("the windows to come and the program's icon are made while the page is idle",
+                 { skip: beforeThePage }, async () => {
       // How many windows have their elements when the first is shown, seen from the page.
       const page = await browser.newPage();
       await page.evaluateOnNewDocument(() => {
@@ -307,7 +310,8 @@ for (const [name, options] of Object.entries(browsers)) {
       await page.close();
     });
 
-    await t.test("before the program runs, the page shows its first window as the program does", async () => {
+    await t.test("before the program runs, the page shows its first window as the program does",
+                 { skip: beforeThePage }, async () => {
       const windowShot = async (page) => {
         await page.evaluate(() => Promise.all([document.fonts.ready,
                                                ...[...document.images].map((image) => image.decode())]));

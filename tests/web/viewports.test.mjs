@@ -59,8 +59,9 @@ function phoneFaults(firstScreen, band) {
     }
   }
 
-  // Each answer a row as wide as its panel's column, 44 high, its circle and its text both
-  // taking a tap, wherever in the row.
+  // Each answer a row as wide as its panel's column, 44 high; where a thumb taps it, its
+  // circle, its middle and its four corners, are given back to be tapped for real.
+  const taps = [];
   for (const answer of shownIn(frame, ".smekhoskop-answer")) {
     const row = box(answer);
     const panel = box(answer.parentElement);
@@ -71,11 +72,12 @@ function phoneFaults(firstScreen, band) {
     if (reminder || row.top < 0 || row.bottom > innerHeight)
       continue;
     const circle = box(answer.querySelector("input"));
-    for (const [x, y] of [[circle.left + circle.width / 2, circle.top + circle.height / 2],
-                          [row.left + row.width / 2, row.top + row.height / 2],
-                          [row.right - 2, row.top + 2], [row.right - 2, row.bottom - 2]])
-      if (document.elementFromPoint(x, y)?.closest(".smekhoskop-answer") !== answer)
-        faults.push(`${answer.dataset.name} takes no tap at ${Math.round(x)}, ${Math.round(y)}`);
+    taps.push({ name: answer.dataset.name, points: [
+      [circle.left + circle.width / 2, circle.top + circle.height / 2],
+      [row.left + row.width / 2, row.top + row.height / 2],
+      [row.left + 1, row.top + 1], [row.right - 1, row.top + 1],
+      [row.left + 1, row.bottom - 1], [row.right - 1, row.bottom - 1],
+    ] });
   }
 
   // Nothing shown overlaps anything else shown, and a screen reader meets the controls in the
@@ -115,6 +117,25 @@ function phoneFaults(firstScreen, band) {
       faults.push(`the arrow ${arrow.dataset.name} stands at ${Math.round(middle)}, ` +
                   `not over face ${band + 1} of ${Math.round(faces.left)}–${Math.round(faces.right)}`);
   }
+  return { faults, taps };
+}
+
+// Each answer tapped for real at each of its points, as a finger taps: every tap must choose
+// that answer. The answers are tapped in turn, so that each tap has another one to change from.
+async function tapFaults(page, rows) {
+  const faults = [];
+  for (let point = 0; point < (rows[0]?.points.length ?? 0); ++point)
+    for (const { name, points } of rows) {
+      await page.touchscreen.tap(...points[point]);
+      const chosen = await page.evaluate(() => {
+        const frame = [...document.querySelectorAll("section[data-form]:not([hidden])")]
+          .sort((a, b) => Number(b.style.zIndex) - Number(a.style.zIndex))[0];
+        return frame.querySelector(".smekhoskop-answer:has(input:checked)")?.dataset.name ?? null;
+      });
+      if (chosen !== name)
+        faults.push(`a tap at ${points[point].map(Math.round).join(", ")} chooses ` +
+                    `${chosen ?? "nothing"}, not ${name}`);
+    }
   return faults;
 }
 
@@ -127,18 +148,24 @@ async function turn(page, viewport) {
   await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => done())));
 }
 
-// Each window of the table, the page turned through every phone.
+// Each window of the table, first as it was shown on a page already in a column at 390 × 844
+// (the reminder opened there for the first time on a page just loaded), then with the page
+// turned through every phone.
 for (const name of Object.keys(browsers)) {
   test(`${name} shows every window in a column on phones`, async (t) => {
     const browser = await launch(name, t);
     const { page, errors } = await openPage(browser, { viewport: phone });
     const faults = [];
     await everyView(page, async (view) => {
-      for (const [width, height] of phones) {
-        await turn(page, { ...phone, width, height });
+      for (const [width, height, turned] of [[phone.width, phone.height, false],
+                                             ...phones.map(([w, h]) => [w, h, true])]) {
+        if (turned)
+          await turn(page, { ...phone, width, height });
+        const where = `${view.name} at ${width} × ${height}${turned ? "" : " as shown"}`;
         const firstScreen = width === 390 && view.name.startsWith("question-");
-        for (const fault of await page.evaluate(phoneFaults, firstScreen, bands[view.name]))
-          faults.push(`${view.name} at ${width} × ${height}: ${fault}`);
+        const seen = await page.evaluate(phoneFaults, firstScreen, bands[view.name]);
+        for (const fault of [...seen.faults, ...await tapFaults(page, seen.taps)])
+          faults.push(`${where}: ${fault}`);
       }
       await turn(page, phone);
     });

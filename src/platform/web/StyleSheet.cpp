@@ -44,8 +44,12 @@ const char* const PageStyleSheet = R"(
   font-size: 24px; line-height: 24px; }
 .smekhoskop-column .smekhoskop-client { overflow-x: hidden; overflow-y: auto;
   scrollbar-gutter: stable; }
-.smekhoskop-column .smekhoskop-answer input { width: 20px; height: 20px; margin: 0 4px; }
-.smekhoskop-column .smekhoskop-answer label { align-self: stretch; display: flex; align-items: center; }
+/* The row itself takes no tap, its label and circle do: the label covers the whole row, its
+   corners and the margins round the circle too, and the circle stands over it. */
+.smekhoskop-column .smekhoskop-answer input { position: relative; z-index: 1; width: 20px;
+  height: 20px; margin: 0 4px; }
+.smekhoskop-column .smekhoskop-answer label { position: absolute; inset: 0; padding-left: 28px;
+  display: flex; align-items: center; }
 .smekhoskop-box-large .smekhoskop-caption { height: 44px; }
 .smekhoskop-box-large .smekhoskop-title { font-size: 16px; }
 .smekhoskop-box-large .smekhoskop-message { font-size: 16px; }
