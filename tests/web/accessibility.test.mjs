@@ -164,7 +164,8 @@ function recordAnnouncements(page) {
     window.announced = [];
     new MutationObserver((records) => {
       for (const record of records)
-        if (record.target.closest?.("[role=status]") && !record.target.closest("section[data-form]"))
+        if (record.target.closest?.("[role=status]") &&
+            !record.target.closest("section[data-form]"))
           window.announced.push(...[...record.addedNodes].map((node) => node.textContent));
     }).observe(document.body, { subtree: true, childList: true, characterData: true });
   });
