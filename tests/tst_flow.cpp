@@ -1,6 +1,7 @@
 // The quiz from start-up to the result, driven through the windows' own controls.
 
 #include "Program.h"
+#include "platform/Names.h"
 
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -54,13 +55,16 @@ TEST_P(Verdict, EachStepShowsTheNextWindowAndTheResultShowsTheBandOfTheTotal) {
     const std::vector<TForm1*> Windows = QuizWindows();
     for (std::size_t Step = 0; Step < Case.Points.size(); ++Step) {
         ASSERT_THAT(VisibleForms(App), ElementsAre(Windows[Step])) << "before step " << Step;
-        // A screen reader reads the question with the window.
+        // A screen reader reads the question with the window, and as the focus enters the
+        // answers: nothing more is told.
         EXPECT_EQ(Windows[Step]->Description(), Windows[Step]->FindControl("Label1")->Caption());
+        EXPECT_EQ(Announcement(*Windows[Step]), "");
         Answer(*Windows[Step], Case.Points[Step]);
     }
     EXPECT_THAT(VisibleForms(App), ElementsAre(Form11));
-    // And the verdict, alone, with the result window.
+    // And the verdict, alone, with the result window, told where it is not read with it.
     EXPECT_EQ(Form11->Description(), Form11->FindControl(Case.Verdict)->Caption());
+    EXPECT_EQ(Announcement(*Form11), Form11->FindControl(Case.Verdict)->Caption());
     EXPECT_EQ(Score, std::accumulate(Case.Points.begin(), Case.Points.end(), 0));
     EXPECT_THAT(VisibleControls(*Form11, {"Label5", "Label6", "Label7", "Label8"}),
                 ElementsAre(Case.Verdict));

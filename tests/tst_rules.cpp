@@ -237,6 +237,49 @@ TEST(AnswerGroup, LastsWhileOneOfItsAnswersIsInView) {
     EXPECT_EQ(AccessibleName(Panel), AccessibleName(*Question));
 }
 
+// A question with its answers and a note, the window described by both.
+class TQuestionWithANote : public TForm {
+public:
+    static const TFormDef& Definition() {
+        static const TFormDef Form{
+            .ClassName = "TQuestionWithANote",
+            .DescribedBy = {{"Label1", "Label2"}},
+            .Controls = {{.Name = "Label1", .Kind = TControlKind::Label, .Caption = " Как? "},
+                         {.Name = "Label2", .Kind = TControlKind::Label, .Caption = " Подумайте. "},
+                         {.Name = "Panel1", .Kind = TControlKind::Panel},
+                         {.Name = "RadioButton1",
+                          .Kind = TControlKind::RadioButton,
+                          .Parent = "Panel1",
+                          .Caption = "Так"}}};
+        return Form;
+    }
+};
+
+// What is told of a window as it appears is its description but for the question that names
+// its answers in view: the rest of the description is told, and so is a question whose answers
+// are all hidden; a window described by nothing tells nothing.
+TEST(Announcement, IsTheDescriptionButTheQuestionThatNamesTheAnswers) {
+    TProgram Program;
+    TQuestionWithANote* Window = nullptr;
+    Program.Application.CreateForm(Window);
+    Window->Show();
+    EXPECT_EQ(Window->Description(), "Как? Подумайте.");
+    EXPECT_EQ(Announcement(*Window), "Подумайте.");
+    Window->FindControl("RadioButton1")->SetVisible(false);
+    EXPECT_EQ(Announcement(*Window), "Как? Подумайте.");
+    Window->FindControl("Label2")->SetVisible(false);
+    EXPECT_EQ(Announcement(*Window), "Как?");
+
+    Form3->Show();
+    EXPECT_EQ(Announcement(*Form3), "");
+    for (TRadioButton* Answer :
+         {Form3->RadioButton1, Form3->RadioButton2, Form3->RadioButton3, Form3->RadioButton4})
+        Answer->SetVisible(false);
+    EXPECT_EQ(Announcement(*Form3), AccessibleName(*Form3->FindControl("Label1")));
+    AboutBox->Show();
+    EXPECT_EQ(Announcement(*AboutBox), "");
+}
+
 // Answers in a window that asks nothing: no label to name them by.
 class TAnswersAlone : public TForm {
 public:

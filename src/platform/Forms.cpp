@@ -222,13 +222,7 @@ std::vector<const TControl*> TForm::DescribedBy() const {
 }
 
 std::string TForm::Description() const {
-    std::string Text;
-    for (const TControl* Shown : DescribedBy()) {
-        if (!Text.empty())
-            Text += ' ';
-        Text += AccessibleName(*Shown);
-    }
-    return Text;
+    return AccessibleText(DescribedBy());
 }
 
 TControl* TForm::FirstFocus() const {

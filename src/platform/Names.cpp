@@ -40,4 +40,22 @@ std::string AccessibleName(const TControl& Control) {
     }
 }
 
+std::string AccessibleText(const std::vector<const TControl*>& Texts) {
+    std::string Text;
+    for (const TControl* Read : Texts) {
+        if (!Text.empty())
+            Text += ' ';
+        Text += AccessibleName(*Read);
+    }
+    return Text;
+}
+
+std::string Announcement(const TForm& Form) {
+    std::vector<const TControl*> Told = Form.DescribedBy();
+    for (const auto& Panel : Form.Controls())
+        if (const TLabel* Question = AnswerGroupQuestion(*Panel))
+            Told.erase(std::remove(Told.begin(), Told.end(), Question), Told.end());
+    return AccessibleText(Told);
+}
+
 } // namespace Platform

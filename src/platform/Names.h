@@ -8,6 +8,7 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace Platform {
 
@@ -24,5 +25,13 @@ const TLabel* AnswerGroupQuestion(const TControl& Panel);
 // its caption without the spaces that place it; a group of answers the name of its question;
 // any other panel nothing.
 std::string AccessibleName(const TControl& Control);
+
+// What a screen reader reads of these texts, one after another.
+std::string AccessibleText(const std::vector<const TControl*>& Texts);
+
+// What a screen reader is to be told as the window appears, where it reads no window's
+// description by itself: the window's description but for a question that names a group of
+// answers, which it reads as the focus enters the group. Empty where that leaves nothing.
+std::string Announcement(const TForm& Form);
 
 } // namespace Platform

@@ -10,8 +10,8 @@ import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
 import { test } from "node:test";
 import {
-  answerAndGoOn, browsers, button, everyView, front, frontLeaves, frontWindow, launch, openPage,
-  verdict, verdictFor,
+  answerAndGoOn, answersFor, browsers, button, everyView, front, frontLeaves, frontWindow, launch,
+  openPage, shownWindow, verdict, verdictFor,
 } from "./quiz-page.mjs";
 
 // The windows in the order a visitor meets them on the way through the quiz and to the about
@@ -123,6 +123,86 @@ test("Chromium reads each window with its question or its verdict", async (t) =>
   });
   assert.deepEqual(errors, []);
 });
+
+// What the page has screen readers told as a window appears, which they do not read with a
+// dialog: a polite live region beside the windows. In each browser, the quiz is played to a
+// total of each band, each round after the last one's "Выход" and "Начать снова": on every
+// question window the region says nothing; at the result it holds the verdict shown, filled once
+// and with nothing before it, and the focus stays where the window put it. Chromium gives the
+// region and its text from its tree at every window; Firefox, whose queries are slow, finds it
+// by its role at the first question and at the result, and its text in the page.
+// The texts of the page's live regions beside the windows, as the browser reads them.
+const regionTexts = {
+  Chromium: async (page, client) => {
+    const { nodes } = await client.send("Accessibility.getFullAXTree");
+    const byId = new Map(nodes.map((node) => [node.nodeId, node]));
+    const inWindow = (node) =>
+      node && (text(node.role) === "dialog" || inWindow(byId.get(node.parentId)));
+    const read = (node) => text(node.role) === "StaticText" ? [text(node.name)]
+      : (node.childIds ?? []).flatMap((id) => read(byId.get(id)));
+    return nodes.filter((node) => !node.ignored && text(node.role) === "status" && !inWindow(node))
+      .map((region) => {
+        const property = (wanted) =>
+          region.properties.find((each) => each.name === wanted)?.value.value;
+        assert.deepEqual([property("live"), property("atomic")], ["polite", true]);
+        return read(region).join("");
+      });
+  },
+  "Firefox ESR": async (page) => {
+    const regions = await page.$$('::-p-aria([role="status"])');
+    return Promise.all(regions.map((region) => region.evaluate((element) => {
+      if (element.closest("section[data-form]"))
+        throw new Error("a live region inside a window");
+      return element.textContent;
+    })));
+  },
+};
+
+// Records every text put into the live region from now on, as the page has it.
+function recordAnnouncements(page) {
+  return page.evaluate(() => {
+    window.announced = [];
+    new MutationObserver((records) => {
+      for (const record of records)
+        if (record.target.closest?.("[role=status]") &&
+            !record.target.closest("section[data-form]"))
+          window.announced.push(...[...record.addedNodes].map((node) => node.textContent));
+    }).observe(document.body, { subtree: true, childList: true, characterData: true });
+  });
+}
+
+for (const name of Object.keys(browsers)) {
+  test(`${name} is told the verdict once the result appears, and nothing before`, async (t) => {
+    const browser = await launch(name, t);
+    const { page, errors } = await openPage(browser);
+    const client = name === "Chromium" ? await page.createCDPSession() : null;
+    for (const total of [27, 15, 8, 5]) {
+      await recordAnnouncements(page);
+      for (const [at, points] of answersFor(total).entries()) {
+        if (at === 0 || name === "Chromium")
+          assert.deepEqual(await regionTexts[name](page, client), [""],
+                           `${total}: question ${at + 1}`);
+        await answerAndGoOn(page, points);
+      }
+      const shown = await verdict(page);
+      assert.ok(shown.startsWith(verdictFor(total)), `${total}: ${shown}`);
+      assert.deepEqual(await regionTexts[name](page, client), [shown], `${total}: the result`);
+      // Told once, and the focus where the result window put it.
+      await new Promise((resolve) => setTimeout(resolve, 200));
+      assert.deepEqual(await page.evaluate(() => window.announced), [shown], String(total));
+      assert.equal(await page.evaluate((frame) => frame.contains(document.activeElement) &&
+                                        document.activeElement.getAttribute("aria-label"),
+                                      await frontWindow(page)), "О программе", String(total));
+      await (await button(page, "Выход")).click();
+      const again = await page.waitForSelector("xpath/.//button[contains(., 'Начать снова')]");
+      assert.ok(!(await regionTexts[name](page, client)).includes(shown),
+                `${total}: the verdict stays once the program has ended`);
+      await Promise.all([page.waitForNavigation(), again.click()]);
+      await page.waitForSelector(shownWindow);
+    }
+    assert.deepEqual(errors, []);
+  });
+}
 
 test("Chromium reads every window in a column in the order it is shown, from the top",
      async (t) => {

@@ -121,8 +121,9 @@ std::string PlacedAt(const TRect& Box) {
 }
 
 TApplication::TNative::~TNative() {
-    if (!Root.isUndefined())
-        Root.call<void>("remove");
+    for (val* Element : {&Root, &Announcer})
+        if (!Element->isUndefined())
+            Element->call<void>("remove");
 }
 
 TApplication::TApplication() : FNative(std::make_unique<TNative>()) {
@@ -149,6 +150,10 @@ void TApplication::Initialize() {
     }
     FNative->Root = NewElement("div", "smekhoskop", Page["body"]);
     FNative->Root.set("id", std::string("smekhoskop"));
+    // After the windows: where the focused control goes with its window, a screen reader starts
+    // again from the first thing of the page, which must then be the window that comes.
+    FNative->Announcer = NewElement("div", "smekhoskop-announcer", Page["body"]);
+    FNative->Announcer.call<void>("setAttribute", std::string("role"), std::string("status"));
     MeasureViewport(*FNative);
     ListenToPage();
 }
@@ -174,6 +179,14 @@ void TApplication::RunNative() {
     RemoveDrawnWindows();
 }
 
+void Announce(const std::string& Text) {
+    TApplication::TNative& Native = Application->Native();
+    if (Native.Announcer.isUndefined() || Text == Native.Announced)
+        return;
+    Native.Announced = Text;
+    Native.Announcer.set("textContent", Text);
+}
+
 void TApplication::ReportError(const std::string& Line) {
     std::fprintf(stderr, "%s\n", Line.c_str());
 }
@@ -182,6 +195,8 @@ void TApplication::ReportError(const std::string& Line) {
 // afresh.
 void TApplication::EndNative() {
     RemoveDrawnWindows();
+    // The windows are gone, and with them what was said of them.
+    Announce({});
     // Without the page's root the program never got to show anything.
     if (!FNative->Ended.isUndefined() || FNative->Root.isUndefined())
         return;

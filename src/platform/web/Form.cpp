@@ -314,6 +314,7 @@ void TForm::DescribeNative() {
         FNative->Frame.call<void>("removeAttribute", std::string("aria-describedby"));
     else
         FNative->Frame.call<void>("setAttribute", std::string("aria-describedby"), Ids);
+    Announce(Announcement(*this));
 }
 
 void TForm::HideNative() {

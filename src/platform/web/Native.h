@@ -63,6 +63,10 @@ struct TApplication::TNative {
     val Root = val::undefined(); // holds every window of the program
     val MessageBox = val::undefined();
     val Ended = val::undefined(); // what the page says once the program has ended
+    // Beside the windows, what screen readers are told as a window appears (see Announce), and
+    // what it holds.
+    val Announcer = val::undefined();
+    std::string Announced;
     std::deque<std::function<void()>> Queued;
     std::map<std::string, TPagePicture, std::less<>> Pictures; // by name
     TRect Viewport{};  // where the windows are centred, from the page's last resize
@@ -130,6 +134,11 @@ bool PageEvent(TPageEvent Type, int Form, int Control, int Key, bool Shift);
 void ListenToPage();
 // The viewport's size, and the room a client area's scroll bar takes in it.
 void MeasureViewport(TApplication::TNative& Native);
+// Screen readers read a dialog's name as the focus enters it, not its description: what the
+// window is to be told by (Announcement) goes to a polite live region beside the windows, which
+// a screen reader reads once, after what the focus brings, as it is filled. Nothing is said where
+// the text is empty or the region holds it already.
+void Announce(const std::string& Text);
 // The program's own icon, once the page is idle, in place of the page's.
 void ShowIcon(TApplication::TNative& Native);
 

@@ -54,6 +54,9 @@ const char* const PageStyleSheet = R"(
 .smekhoskop-box-large .smekhoskop-title { font-size: 16px; }
 .smekhoskop-box-large .smekhoskop-message { font-size: 16px; }
 .smekhoskop-box-large button { min-width: 88px; height: 44px; font-size: 16px; }
+/* Read by screen readers, and seen by no one. */
+.smekhoskop-announcer { position: absolute; width: 1px; height: 1px; overflow: hidden;
+  clip-path: inset(50%); white-space: nowrap; }
 .smekhoskop-ended { position: absolute; inset: 0; display: flex; flex-direction: column;
   align-items: center; justify-content: center; gap: 12px; font: 16px "Arial"; }
 /* High contrast: the system's colours stand for the windows' own, and the shades are gone. The
