@@ -35,8 +35,9 @@ inline void MakeFolder(const std::wstring& Path) {
 
 } // namespace PictureFiles
 
-// The picture in a PNG file, or nothing when there is none to read.
-inline std::optional<TCapture> ReadPng(const std::wstring& Path) {
+// The picture in a PNG file, laid on the colour Under (0x00RRGGBB) where it is clear, or nothing
+// when there is none to read.
+inline std::optional<TCapture> ReadPng(const std::wstring& Path, std::uint32_t Under = 0) {
     using namespace PictureFiles;
     IWICImagingFactory* Factory = Imaging();
     ComPtr<IWICBitmapDecoder> Decoder;
@@ -48,7 +49,7 @@ inline std::optional<TCapture> ReadPng(const std::wstring& Path) {
                                                   WICDecodeMetadataCacheOnDemand, &Decoder)) ||
         FAILED(Decoder->GetFrame(0, &Frame)) ||
         FAILED(Factory->CreateFormatConverter(&Converter)) ||
-        FAILED(Converter->Initialize(Frame.Get(), GUID_WICPixelFormat32bppBGR,
+        FAILED(Converter->Initialize(Frame.Get(), GUID_WICPixelFormat32bppPBGRA,
                                      WICBitmapDitherTypeNone, nullptr, 0,
                                      WICBitmapPaletteTypeCustom)) ||
         FAILED(Converter->GetSize(&Width, &Height)))
@@ -58,8 +59,14 @@ inline std::optional<TCapture> ReadPng(const std::wstring& Path) {
     if (FAILED(Converter->CopyPixels(nullptr, Width * 4, UINT(Picture.Pixels.size() * 4),
                                      reinterpret_cast<BYTE*>(Picture.Pixels.data()))))
         return std::nullopt;
-    for (std::uint32_t& Pixel : Picture.Pixels)
-        Pixel &= 0xFFFFFF;
+    for (std::uint32_t& Pixel : Picture.Pixels) {
+        const std::uint32_t Clear = 255 - (Pixel >> 24);
+        std::uint32_t Laid = 0;
+        for (int Shift : {0, 8, 16})
+            Laid |= ((Pixel >> Shift & 0xFF) + ((Under >> Shift & 0xFF) * Clear + 127) / 255)
+                    << Shift;
+        Pixel = Laid;
+    }
     return Picture;
 }
 
