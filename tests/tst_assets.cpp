@@ -24,7 +24,8 @@ namespace {
 // A test's name for an asset: "clown@2x.jpg" is clown_2x.
 std::string caseName(std::string file) {
     file = file.substr(0, file.find('.'));
-    std::replace(file.begin(), file.end(), '@', '_');
+    std::replace_if(
+        file.begin(), file.end(), [](char c) { return c == '@' || c == '-'; }, '_');
     return file;
 }
 
@@ -234,7 +235,8 @@ TEST_P(IcoAsset, HoldsExactlyItsSizesAndDepths) {
 INSTANTIATE_TEST_SUITE_P(Icons, IcoAsset,
                          testing::Values(IcoCase{"emblem.ico", {{16, 16, 4}}},
                                          IcoCase{"emblem@2x.ico", {{32, 32, 8}}},
-                                         IcoCase{"smekhoskop.ico",
+                                         IcoCase{"smekhoskop.ico", {{32, 32, 8}, {48, 48, 8}}},
+                                         IcoCase{"smekhoskop-windows.ico",
                                                  {{16, 16, 8},
                                                   {20, 20, 8},
                                                   {24, 24, 8},
