@@ -35,6 +35,16 @@ inline void MakeFolder(const std::wstring& Path) {
 
 } // namespace PictureFiles
 
+// A pixel of a picture with clear parts (0xAARRGGBB, its colours weighted by its alpha) laid on
+// the colour Under (0x00RRGGBB).
+inline std::uint32_t LaidOn(std::uint32_t Pixel, std::uint32_t Under) {
+    const std::uint32_t Clear = 255 - (Pixel >> 24);
+    std::uint32_t Laid = 0;
+    for (int Shift : {0, 8, 16})
+        Laid |= ((Pixel >> Shift & 0xFF) + ((Under >> Shift & 0xFF) * Clear + 127) / 255) << Shift;
+    return Laid;
+}
+
 // The picture in a PNG file, laid on the colour Under (0x00RRGGBB) where it is clear, or nothing
 // when there is none to read.
 inline std::optional<TCapture> ReadPng(const std::wstring& Path, std::uint32_t Under = 0) {
@@ -59,14 +69,8 @@ inline std::optional<TCapture> ReadPng(const std::wstring& Path, std::uint32_t U
     if (FAILED(Converter->CopyPixels(nullptr, Width * 4, UINT(Picture.Pixels.size() * 4),
                                      reinterpret_cast<BYTE*>(Picture.Pixels.data()))))
         return std::nullopt;
-    for (std::uint32_t& Pixel : Picture.Pixels) {
-        const std::uint32_t Clear = 255 - (Pixel >> 24);
-        std::uint32_t Laid = 0;
-        for (int Shift : {0, 8, 16})
-            Laid |= ((Pixel >> Shift & 0xFF) + ((Under >> Shift & 0xFF) * Clear + 127) / 255)
-                    << Shift;
-        Pixel = Laid;
-    }
+    for (std::uint32_t& Pixel : Picture.Pixels)
+        Pixel = LaidOn(Pixel, Under);
     return Picture;
 }
 

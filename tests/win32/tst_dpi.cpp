@@ -257,14 +257,8 @@ TEST(Sharpness, EveryPictureIsAtLeastTwiceAsNearItsDrawingAsThePictureAt96DpiSca
                 // The picture at 96 dpi as the program scales a picture.
                 const TBitmap Large = Resampled(Small, Size.cx, Size.cy);
                 TCapture ScaledUp{Size.cx, Size.cy, {}};
-                for (const std::uint32_t Pixel : Large.Pixels) {
-                    std::uint32_t Laid = 0;
-                    for (int Shift : {0, 8, 16})
-                        Laid |= ((Pixel >> Shift & 0xFF) +
-                                 ((Under >> Shift & 0xFF) * (255 - (Pixel >> 24)) + 127) / 255)
-                                << Shift;
-                    ScaledUp.Pixels.push_back(Laid);
-                }
+                for (const std::uint32_t Pixel : Large.Pixels)
+                    ScaledUp.Pixels.push_back(LaidOn(Pixel, Under));
                 const double Sharp = MeanDifference(Shot, From, *Drawing, Shown);
                 const double Soft = MeanDifference(ScaledUp, {0, 0}, *Drawing, Shown);
                 std::printf("%s at %d dpi: %.4f from its drawing, %.4f scaled up from 96 dpi\n",
