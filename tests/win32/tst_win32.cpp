@@ -519,6 +519,23 @@ TEST_F(Win32, WindowsPaintTheirColoursTextsAndPicturesInTheirPlaces) {
     EXPECT_LT(PixelsOf(About, Emblem, clSkyBlue), 16 * 16 / 2) << "the emblem";
 }
 
+// At 96 dpi every picture is drawn from itself: the rasters a denser screen would take, built in
+// beside them, are not even decoded.
+TEST_F(Win32, AtNinetySixDpiNoRasterForDenserScreensIsDecoded) {
+    Score = 27;
+    for (TForm* Form :
+         {static_cast<TForm*>(Form1), static_cast<TForm*>(Form11), static_cast<TForm*>(AboutBox)}) {
+        Form->Show();
+        App.ProcessMessages();
+    }
+    std::vector<std::string> Decoded;
+    for (const auto& [Name, Picture] : App.Native().Pictures)
+        Decoded.push_back(Name);
+    EXPECT_THAT(Decoded,
+                ElementsAre("banner.jpg", "clown.jpg", "emblem.ico", "marker.jpg", "scale.jpg"));
+    EXPECT_FALSE(ResourceBytes("clown@2x.jpg").empty()) << "built in all the same";
+}
+
 // Wine cannot move a window to a screen of another dpi: the message Windows sends then, sent
 // here, with a place and a size it suggests.
 TEST_F(Win32, AWindowMovedToAScreenOfTwiceTheDpiTakesTwiceItsSizeAndBack) {
