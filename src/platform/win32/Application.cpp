@@ -306,16 +306,16 @@ TPicture::~TPicture() {
 }
 
 HBITMAP TPicture::BitmapAt(SIZE Size) const {
-    if (Size.cx == Pixels.cx && Size.cy == Pixels.cy)
+    if (Size.cx == SourceSize.cx && Size.cy == SourceSize.cy)
         return Bitmap;
     auto [Found, New] = FResized.try_emplace({int(Size.cx), int(Size.cy)}, nullptr);
     if (New)
-        Found->second = ResampledSection(Bitmap, int(Pixels.cx), int(Pixels.cy), Size);
+        Found->second = ResampledSection(Bitmap, int(SourceSize.cx), int(SourceSize.cy), Size);
     return Found->second;
 }
 
 HICON TPicture::IconAt(SIZE Size) const {
-    if (Size.cx == Pixels.cx && Size.cy == Pixels.cy)
+    if (Size.cx == SourceSize.cx && Size.cy == SourceSize.cy)
         return Icon;
     auto [Found, New] = FResizedIcons.try_emplace({int(Size.cx), int(Size.cy)}, nullptr);
     if (New)
@@ -580,7 +580,7 @@ const TPicture& LoadPicture(std::string_view Name, int Dpi) {
         return *Found->second;
     auto Picture = std::make_unique<TPicture>();
     if (TBitmap Bitmap = ReadPicture(Source); !Bitmap.Pixels.empty()) {
-        Picture->Pixels = {Bitmap.Width, Bitmap.Height};
+        Picture->SourceSize = {Bitmap.Width, Bitmap.Height};
         Picture->Width = int(std::lround(Bitmap.Width / Scale));
         Picture->Height = int(std::lround(Bitmap.Height / Scale));
         if (Bitmap.Opaque()) {

@@ -66,7 +66,7 @@ struct TPicture {
     TBitmap IconImage;        // that image, to scale it from
     int Width = 0; // the picture's size at 96 dpi, where its source at 1 is shown as it is
     int Height = 0;
-    SIZE Pixels{}; // its source's own size
+    SIZE SourceSize{}; // the size of its source
     TPicture() = default;
     TPicture(const TPicture&) = delete;
     TPicture& operator=(const TPicture&) = delete;
