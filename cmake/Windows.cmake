@@ -11,12 +11,26 @@ add_compile_definitions(UNICODE _UNICODE WIN32_LEAN_AND_MEAN NOMINMAX _WIN32_WIN
 
 # The program's resources: its icon, pictures, manifest and version record, for the program
 # and for the tests that show its windows.
-# The pictures as data, by their names; the program's icon is its icon resource.
+# The pictures as data, by their names, each with its rasters for denser screens, which
+# scripts/make-assets makes at these scales beside it (clown@2x.jpg); the program's icon is
+# its icon resource.
+set(SMEKHOSKOP_PICTURE_SCALES 2)
 set(SMEKHOSKOP_PICTURE_RESOURCES "")
 foreach(Picture ${SMEKHOSKOP_PICTURES})
     get_filename_component(Name ${Picture} NAME)
     if(NOT Name STREQUAL "smekhoskop.ico")
         string(APPEND SMEKHOSKOP_PICTURE_RESOURCES "${Name} RCDATA \"${Picture}\"\n")
+        get_filename_component(Folder ${Picture} DIRECTORY)
+        get_filename_component(Stem ${Picture} NAME_WLE)
+        get_filename_component(Kind ${Picture} LAST_EXT)
+        # A name with "@" has to be quoted, and windres reads a quoted name right after the
+        # line before's file name as more of that file name: the language resources have by
+        # default, stated again, keeps them apart.
+        foreach(Scale ${SMEKHOSKOP_PICTURE_SCALES})
+            set(Raster ${Stem}@${Scale}x${Kind})
+            string(APPEND SMEKHOSKOP_PICTURE_RESOURCES
+                "LANGUAGE 9, 1\n\"${Raster}\" RCDATA \"${Folder}/${Raster}\"\n")
+        endforeach()
     endif()
 endforeach()
 configure_file(src/smekhoskop.rc.in smekhoskop.rc @ONLY)

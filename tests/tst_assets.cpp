@@ -1,7 +1,7 @@
 // Checks the pictures and icons under assets/ as the program loads them: each
-// JPEG decodes cleanly with libjpeg at its size as a three-component baseline
-// image, and each ICO holds exactly the image sizes and colour depths the
-// program asks for.
+// JPEG, and its raster at twice the size, decodes cleanly with libjpeg at its
+// size as a three-component baseline image, and each ICO holds exactly the
+// image sizes and colour depths the program asks for.
 
 #include <gtest/gtest.h>
 
@@ -20,6 +20,14 @@
 #include <jpeglib.h>
 
 namespace {
+
+// A test's name for an asset: "clown@2x.jpg" is clown_2x.
+std::string caseName(std::string file) {
+    file = file.substr(0, file.find('.'));
+    std::replace_if(
+        file.begin(), file.end(), [](char c) { return c == '@' || c == '-'; }, '_');
+    return file;
+}
 
 std::string assetPath(const std::string& name) {
     return std::string(SMEKHOSKOP_ASSETS_DIR) + "/" + name;
@@ -150,11 +158,12 @@ INSTANTIATE_TEST_SUITE_P(Pictures, JpegAsset,
                          testing::Values(JpegCase{"clown.jpg", 136, 217, {}},
                                          JpegCase{"scale.jpg", 252, 60, {}},
                                          JpegCase{"marker.jpg", 48, 48, Rgb{166, 202, 240}},
-                                         JpegCase{"banner.jpg", 250, 41, {}}),
-                         [](const auto& info) {
-                             std::string name = info.param.file;
-                             return name.substr(0, name.find('.'));
-                         });
+                                         JpegCase{"banner.jpg", 250, 41, {}},
+                                         JpegCase{"clown@2x.jpg", 272, 434, {}},
+                                         JpegCase{"scale@2x.jpg", 504, 120, {}},
+                                         JpegCase{"marker@2x.jpg", 96, 96, Rgb{166, 202, 240}},
+                                         JpegCase{"banner@2x.jpg", 500, 82, {}}),
+                         [](const auto& info) { return caseName(info.param.file); });
 
 // --- ICO -------------------------------------------------------------------
 
@@ -225,10 +234,16 @@ TEST_P(IcoAsset, HoldsExactlyItsSizesAndDepths) {
 
 INSTANTIATE_TEST_SUITE_P(Icons, IcoAsset,
                          testing::Values(IcoCase{"emblem.ico", {{16, 16, 4}}},
-                                         IcoCase{"smekhoskop.ico", {{32, 32, 8}, {48, 48, 8}}}),
-                         [](const auto& info) {
-                             std::string name = info.param.file;
-                             return name.substr(0, name.find('.'));
-                         });
+                                         IcoCase{"emblem@2x.ico", {{32, 32, 8}}},
+                                         IcoCase{"smekhoskop.ico", {{32, 32, 8}, {48, 48, 8}}},
+                                         IcoCase{"smekhoskop-windows.ico",
+                                                 {{16, 16, 8},
+                                                  {20, 20, 8},
+                                                  {24, 24, 8},
+                                                  {32, 32, 8},
+                                                  {40, 40, 8},
+                                                  {48, 48, 8},
+                                                  {64, 64, 8}}}),
+                         [](const auto& info) { return caseName(info.param.file); });
 
 } // namespace

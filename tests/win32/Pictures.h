@@ -35,8 +35,19 @@ inline void MakeFolder(const std::wstring& Path) {
 
 } // namespace PictureFiles
 
-// The picture in a PNG file, or nothing when there is none to read.
-inline std::optional<TCapture> ReadPng(const std::wstring& Path) {
+// A pixel of a picture with clear parts (0xAARRGGBB, its colours weighted by its alpha) laid on
+// the colour Under (0x00RRGGBB).
+inline std::uint32_t LaidOn(std::uint32_t Pixel, std::uint32_t Under) {
+    const std::uint32_t Clear = 255 - (Pixel >> 24);
+    std::uint32_t Laid = 0;
+    for (int Shift : {0, 8, 16})
+        Laid |= ((Pixel >> Shift & 0xFF) + ((Under >> Shift & 0xFF) * Clear + 127) / 255) << Shift;
+    return Laid;
+}
+
+// The picture in a PNG file, laid on the colour Under (0x00RRGGBB) where it is clear, or nothing
+// when there is none to read.
+inline std::optional<TCapture> ReadPng(const std::wstring& Path, std::uint32_t Under = 0) {
     using namespace PictureFiles;
     IWICImagingFactory* Factory = Imaging();
     ComPtr<IWICBitmapDecoder> Decoder;
@@ -48,7 +59,7 @@ inline std::optional<TCapture> ReadPng(const std::wstring& Path) {
                                                   WICDecodeMetadataCacheOnDemand, &Decoder)) ||
         FAILED(Decoder->GetFrame(0, &Frame)) ||
         FAILED(Factory->CreateFormatConverter(&Converter)) ||
-        FAILED(Converter->Initialize(Frame.Get(), GUID_WICPixelFormat32bppBGR,
+        FAILED(Converter->Initialize(Frame.Get(), GUID_WICPixelFormat32bppPBGRA,
                                      WICBitmapDitherTypeNone, nullptr, 0,
                                      WICBitmapPaletteTypeCustom)) ||
         FAILED(Converter->GetSize(&Width, &Height)))
@@ -59,7 +70,7 @@ inline std::optional<TCapture> ReadPng(const std::wstring& Path) {
                                      reinterpret_cast<BYTE*>(Picture.Pixels.data()))))
         return std::nullopt;
     for (std::uint32_t& Pixel : Picture.Pixels)
-        Pixel &= 0xFFFFFF;
+        Pixel = LaidOn(Pixel, Under);
     return Picture;
 }
 

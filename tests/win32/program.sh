@@ -1,11 +1,11 @@
 #!/bin/sh
-# program.sh PROGRAM.exe: the release program is one file of at most 1 MiB that needs no DLL
+# program.sh PROGRAM.exe: the release program is one file of at most 1.2 MiB that needs no DLL
 # but Windows's own, loads at start only those its first window needs, and needs nothing that
 # Windows 7 SP1 lacks.
 set -eu
 size=$(stat -c %s "$1")
 echo "size: $size bytes"
-[ "$size" -le 1048576 ] || { echo "larger than 1 MiB"; exit 1; }
+[ "$size" -le 1258291 ] || { echo "larger than 1.2 MiB"; exit 1; }
 dlls=$(x86_64-w64-mingw32-objdump -p "$1" | sed -n 's/^\s*DLL Name: //p')
 echo "imports:" $dlls
 [ -n "$dlls" ] || { echo "no imports found"; exit 1; }

@@ -1,20 +1,27 @@
 // The windows on a screen of more than the 96 dpi the definitions are made for (SMEKHOSKOP_DPI:
-// 144 or 192): every box, font and picture as much larger, every text inside its box, and each
-// window as its 96-dpi reference picture (in SMEKHOSKOP_REFERENCES) at that size.
+// 144 or 192): every box, font and picture as much larger, every text inside its box, each
+// window as its 96-dpi reference picture (in SMEKHOSKOP_REFERENCES) at that size, and every
+// picture as sharp as its drawing at that size.
 
 #include "../Views.h"
 #include "Boxes.h"
 #include "Capture.h"
 #include "Pictures.h"
 #include "Texts.h"
+#include "platform/Layout.h"
+#include "platform/Pictures.h"
 #include "platform/win32/Native.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdio>
 #include <cstdlib>
 #include <memory>
 #include <optional>
+#include <set>
+#include <span>
+#include <tuple>
 
 using namespace Platform;
 
@@ -100,22 +107,31 @@ void ExpectTheReferenceScaled(const TForm& Form, const std::string& Name) {
     EXPECT_GT(Compared, Small.Width * Small.Height / 40) << "too few points to compare";
     EXPECT_EQ(Differing, 0) << "of " << Compared << " points";
 
-    // The pictures: each pixel of the reference spread over the pixels it is scaled to, within
-    // what smoothing changes at their edges.
+    // The pictures: each pixel of the reference as the mean of the pixels it is scaled to,
+    // within what the finer detail of a denser source and smoothing change at their edges (the
+    // emblem, drawn again for twice its size, changes most: 10.1 at 144 dpi).
     for (const RECT& Box : Pictures) {
-        long Difference = 0, Count = 0;
+        double Difference = 0;
+        long Count = 0;
         for (int Y = Box.top; Y < Box.bottom; ++Y)
             for (int X = Box.left; X < Box.right; ++X)
-                for (int LargeY = At(Y); LargeY < At(Y + 1); ++LargeY)
-                    for (int LargeX = At(X); LargeX < At(X + 1); ++LargeX)
-                        for (int Shift : {0, 8, 16}) {
-                            Difference += std::abs(Channel(Shot.At(LargeX, LargeY), Shift) -
-                                                   Channel(Small.At(X, Y), Shift));
-                            ++Count;
-                        }
+                for (int Shift : {0, 8, 16}) {
+                    // Each pixel it covers by how much of it it covers.
+                    const double Scale = Dpi / 96.0;
+                    const auto Covered = [&](int Large, int Small) {
+                        return std::max(0.0, std::min(Large + 1.0, (Small + 1) * Scale) -
+                                                 std::max(double(Large), Small * Scale));
+                    };
+                    double Sum = 0;
+                    for (int LargeY = int(Y * Scale); LargeY < (Y + 1) * Scale; ++LargeY)
+                        for (int LargeX = int(X * Scale); LargeX < (X + 1) * Scale; ++LargeX)
+                            Sum += Covered(LargeX, X) * Covered(LargeY, Y) *
+                                   Channel(Shot.At(LargeX, LargeY), Shift);
+                    Difference += std::abs(Sum / (Scale * Scale) - Channel(Small.At(X, Y), Shift));
+                    ++Count;
+                }
         ASSERT_GT(Count, 0);
-        EXPECT_LT(double(Difference) / Count, 10.0)
-            << "the picture at " << Box.left << "," << Box.top;
+        EXPECT_LT(Difference / Count, 12.0) << "the picture at " << Box.left << "," << Box.top;
     }
 }
 
@@ -179,6 +195,134 @@ TEST(References, EveryWindowIsItsNinetySixDpiReferenceScaled) {
             if (Form)
                 ExpectTheReferenceScaled(*Form, View.Name);
         });
+    }
+}
+
+// How far apart two pictures are, on average over every pixel and colour of the part of Size
+// at From in Drawn and at 0, 0 in Meant: 0 for the same, 1 for white against black.
+double MeanDifference(const TCapture& Drawn, POINT From, const TCapture& Meant, SIZE Size) {
+    double Difference = 0;
+    for (int Y = 0; Y < Size.cy; ++Y)
+        for (int X = 0; X < Size.cx; ++X)
+            for (int Shift : {0, 8, 16})
+                Difference += std::abs(Channel(Drawn.At(From.x + X, From.y + Y), Shift) -
+                                       Channel(Meant.At(X, Y), Shift));
+    return Difference / (3.0 * 255 * Size.cx * Size.cy);
+}
+
+// Each picture drawn as sharp as its drawing allows: against the drawing it was made from,
+// rendered at the size the picture is drawn at (SMEKHOSKOP_DRAWINGS has one for this dpi), the
+// picture drawn differs at most half as much as the picture at 96 dpi scaled up smoothly.
+TEST(Sharpness, EveryPictureIsAtLeastTwiceAsNearItsDrawingAsThePictureAt96DpiScaledUp) {
+    const char* Drawings = std::getenv("SMEKHOSKOP_DRAWINGS");
+    ASSERT_TRUE(Drawings) << "run by ctest, which says where the drawings are";
+    std::set<std::string> Measured;
+    for (const TView& View : Views()) {
+        if (View.Name != "question-1" && View.Name != "result-27" && View.Name != "about")
+            continue;
+        auto Program = std::make_unique<TProgram>();
+        View.Show([&](const TForm* Form) {
+            ASSERT_TRUE(Form);
+            const TCapture Shot = Capture(NativeWindow(*Form));
+            for (const auto& Control : Form->Controls()) {
+                if (Control->Kind() != TControlKind::Image || !Control->Showing() ||
+                    !Measured.insert(*Control->Definition().Picture).second)
+                    continue;
+                const std::string Picture = *Control->Definition().Picture;
+                SCOPED_TRACE(View.Name + ": " + Form->Name() + "." + Control->Name() + ", " +
+                             Picture);
+                // Where the program draws it, and the part of it its box shows.
+                const TBitmap Small = ReadPicture(Picture);
+                const RECT Box = BoxInWindow(*Form, *Control);
+                const SIZE Size{At(Small.Width), At(Small.Height)};
+                const TRect Place =
+                    PictureRect(*Control->Definition().PictureLayout,
+                                {Box.right - Box.left, Box.bottom - Box.top}, {Size.cx, Size.cy});
+                ASSERT_EQ(Place.Width, Size.cx) << "drawn at its size at this dpi";
+                const POINT From{Box.left + Place.Left, Box.top + Place.Top};
+                const SIZE Shown{std::min(Size.cx, Box.right - From.x),
+                                 std::min(Size.cy, Box.bottom - From.y)};
+                // What lies under it where it is clear.
+                LOGBRUSH Brush{};
+                GetObjectW(BackgroundOf(ParentOf(*Control)), sizeof Brush, &Brush);
+                const std::uint32_t Under = GetRValue(Brush.lbColor) << 16 |
+                                            GetGValue(Brush.lbColor) << 8 |
+                                            GetBValue(Brush.lbColor);
+                const std::string Stem = Picture.substr(0, Picture.rfind('.'));
+                const std::optional<TCapture> Drawing =
+                    ReadPng(Wide(std::string("Z:") + Drawings + "/" + Stem + ".png"), Under);
+                ASSERT_TRUE(Drawing) << "no drawing of " << Stem << " in " << Drawings;
+                ASSERT_EQ(Drawing->Width, Size.cx);
+                ASSERT_EQ(Drawing->Height, Size.cy);
+                // The picture at 96 dpi as the program scales a picture.
+                const TBitmap Large = Resampled(Small, Size.cx, Size.cy);
+                TCapture ScaledUp{Size.cx, Size.cy, {}};
+                for (const std::uint32_t Pixel : Large.Pixels)
+                    ScaledUp.Pixels.push_back(LaidOn(Pixel, Under));
+                const double Sharp = MeanDifference(Shot, From, *Drawing, Shown);
+                const double Soft = MeanDifference(ScaledUp, {0, 0}, *Drawing, Shown);
+                std::printf("%s at %d dpi: %.4f from its drawing, %.4f scaled up from 96 dpi\n",
+                            Stem.c_str(), Dpi, Sharp, Soft);
+                EXPECT_LE(Sharp, Soft / 2);
+            }
+        });
+    }
+    EXPECT_EQ(Measured.size(), 5u) << "the clown, the scale, the marker, the banner, the emblem";
+}
+
+// An icon drawn at Size x Size on white.
+std::vector<std::uint32_t> Drawn(HICON Icon, int Size) {
+    BITMAPINFO Info{};
+    Info.bmiHeader = {sizeof Info.bmiHeader, Size, -Size, 1, 32, BI_RGB, 0, 0, 0, 0, 0};
+    void* Bits = nullptr;
+    HDC Memory = CreateCompatibleDC(nullptr);
+    HBITMAP Section = CreateDIBSection(Memory, &Info, DIB_RGB_COLORS, &Bits, nullptr, 0);
+    const HGDIOBJ Previous = SelectObject(Memory, Section);
+    const RECT Box{0, 0, Size, Size};
+    FillRect(Memory, &Box, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    DrawIconEx(Memory, 0, 0, Icon, Size, Size, 0, nullptr, DI_NORMAL);
+    GdiFlush();
+    const auto* First = static_cast<const std::uint32_t*>(Bits);
+    std::vector<std::uint32_t> Pixels(First, First + std::size_t(Size) * Size);
+    SelectObject(Memory, Previous);
+    DeleteObject(Section);
+    DeleteDC(Memory);
+    return Pixels;
+}
+
+// The program's icons in the task bar and the window's corner at the sizes the desktop asks for
+// at this dpi, each the icon file's own image of that size rather than another scaled.
+TEST(Icons, TheProgramsIconsAreTheIconFilesImagesOfTheSizesAskedFor) {
+    TProgram Program;
+    const HMODULE Module = GetModuleHandleW(nullptr);
+    const auto Bytes = [&](const wchar_t* Name, const wchar_t* Type) {
+        const HRSRC Found = FindResourceW(Module, Name, Type);
+        return std::span(
+            static_cast<const std::uint8_t*>(LockResource(LoadResource(Module, Found))),
+            SizeofResource(Module, Found));
+    };
+    // The icon's directory: 6 bytes, then 14 an image, its width first and its number at 12.
+    const std::span<const std::uint8_t> Group = Bytes(L"SMEKHOSKOP.ICO", RT_GROUP_ICON);
+    ASSERT_GE(Group.size(), 6u);
+    for (const auto& [Which, Metric, Size] :
+         {std::tuple{ICON_BIG, SM_CXICON, 32}, std::tuple{ICON_SMALL, SM_CXSMICON, 16}}) {
+        SCOPED_TRACE(At(Size));
+        EXPECT_EQ(GetSystemMetrics(Metric), At(Size));
+        const auto Shown =
+            reinterpret_cast<HICON>(SendMessageW(ApplicationWindow(), WM_GETICON, Which, 0));
+        ASSERT_TRUE(Shown);
+        std::size_t Entry = 6;
+        while (Entry + 14 <= Group.size() && Group[Entry] != At(Size))
+            Entry += 14;
+        ASSERT_LE(Entry + 14, Group.size()) << "the icon has no image of that size";
+        const std::span<const std::uint8_t> Image =
+            Bytes(MAKEINTRESOURCEW(Group[Entry + 12] | Group[Entry + 13] << 8), RT_ICON);
+        const HICON Own =
+            CreateIconFromResourceEx(const_cast<BYTE*>(Image.data()), DWORD(Image.size()), TRUE,
+                                     0x00030000, At(Size), At(Size), LR_DEFAULTCOLOR);
+        ASSERT_TRUE(Own);
+        EXPECT_EQ(Drawn(Shown, At(Size)), Drawn(Own, At(Size)));
+        DestroyIcon(Own);
     }
 }
 

@@ -519,6 +519,23 @@ TEST_F(Win32, WindowsPaintTheirColoursTextsAndPicturesInTheirPlaces) {
     EXPECT_LT(PixelsOf(About, Emblem, clSkyBlue), 16 * 16 / 2) << "the emblem";
 }
 
+// At 96 dpi every picture is drawn from itself: the rasters a denser screen would take, built in
+// beside them, are not even decoded.
+TEST_F(Win32, AtNinetySixDpiNoRasterForDenserScreensIsDecoded) {
+    Score = 27;
+    for (TForm* Form :
+         {static_cast<TForm*>(Form1), static_cast<TForm*>(Form11), static_cast<TForm*>(AboutBox)}) {
+        Form->Show();
+        App.ProcessMessages();
+    }
+    std::vector<std::string> Decoded;
+    for (const auto& [Name, Picture] : App.Native().Pictures)
+        Decoded.push_back(Name);
+    EXPECT_THAT(Decoded,
+                ElementsAre("banner.jpg", "clown.jpg", "emblem.ico", "marker.jpg", "scale.jpg"));
+    EXPECT_FALSE(ResourceBytes("clown@2x.jpg").empty()) << "built in all the same";
+}
+
 // Wine cannot move a window to a screen of another dpi: the message Windows sends then, sent
 // here, with a place and a size it suggests.
 TEST_F(Win32, AWindowMovedToAScreenOfTwiceTheDpiTakesTwiceItsSizeAndBack) {
@@ -564,7 +581,7 @@ TEST_F(Win32, AWindowMovedToAScreenOfTwiceTheDpiTakesTwiceItsSizeAndBack) {
                 EXPECT_EQ(Font.lfHeight, -2 * *Control.Definition().Font.Height);
             }
         }
-        // Its pictures, smoothly twice as large.
+        // Its pictures twice as large: each pixel as the mean of the four it became.
         const TCapture Large = Capture(Window);
         for (const auto& Control : Form->Controls())
             if (Control->Kind() == TControlKind::Image && Control->Showing()) {
@@ -575,12 +592,16 @@ TEST_F(Win32, AWindowMovedToAScreenOfTwiceTheDpiTakesTwiceItsSizeAndBack) {
                     for (int X = 0; X < Box.Width; ++X) {
                         const std::uint32_t Small =
                             Before.At(InSmall.left / 2 + X, InSmall.top / 2 + Y);
-                        const std::uint32_t Big =
-                            Large.At(InSmall.left + 2 * X + 1, InSmall.top + 2 * Y + 1);
-                        for (int Shift : {0, 8, 16})
-                            Difference +=
-                                std::abs(int(Small >> Shift & 0xFF) - int(Big >> Shift & 0xFF));
-                        Count += 3;
+                        for (int Shift : {0, 8, 16}) {
+                            int Big = 0;
+                            for (int Corner = 0; Corner < 4; ++Corner)
+                                Big += int(Large.At(InSmall.left + 2 * X + Corner % 2,
+                                                    InSmall.top + 2 * Y + Corner / 2) >>
+                                               Shift &
+                                           0xFF);
+                            Difference += std::abs(4 * int(Small >> Shift & 0xFF) - Big);
+                        }
+                        Count += 12;
                     }
                 EXPECT_LT(double(Difference) / Count, 10.0) << Control->Name();
             }

@@ -100,7 +100,8 @@ HBITMAP ToDibSection(const TBitmap& Bitmap) {
     return Section;
 }
 
-// An icon of an image with clear pixels: its colours, and the mask of its clear pixels.
+// An icon of an image with clear pixels: its colours, and the mask of its clear pixels. An
+// image with pixels partly clear, as one resampled from an icon is, keeps its alpha too.
 HICON ToIcon(const TBitmap& Image) {
     std::vector<std::uint8_t> Mask(std::size_t((Image.Width + 15) / 16 * 2) * Image.Height);
     const std::size_t Stride = Mask.size() / std::size_t(Image.Height);
@@ -108,11 +109,22 @@ HICON ToIcon(const TBitmap& Image) {
         for (int X = 0; X < Image.Width; ++X)
             if (Image.Pixels[std::size_t(Y) * Image.Width + X] >> 24 == 0)
                 Mask[std::size_t(Y) * Stride + std::size_t(X / 8)] |= std::uint8_t(0x80 >> X % 8);
+    const bool PartlyClear = std::ranges::any_of(
+        Image.Pixels, [](std::uint32_t Pixel) { return Pixel >> 24 != 0 && Pixel >> 24 != 0xFF; });
     TBitmap Colours = Image;
-    // The clear pixels black, as a mask's icon has them, and the rest without their alpha:
-    // the mask alone says which are clear.
-    for (std::uint32_t& Pixel : Colours.Pixels)
-        Pixel &= 0xFFFFFF;
+    for (std::uint32_t& Pixel : Colours.Pixels) {
+        if (!PartlyClear) {
+            // The clear pixels black, as a mask's icon has them, and the rest without their
+            // alpha: the mask alone says which are clear.
+            Pixel &= 0xFFFFFF;
+        } else if (const std::uint32_t Alpha = Pixel >> 24; Alpha != 0) {
+            // An icon's colours stand apart from its alpha.
+            const auto Unweighted = [&](int Shift) {
+                return std::min<std::uint32_t>((Pixel >> Shift & 0xFF) * 255 / Alpha, 255) << Shift;
+            };
+            Pixel = Alpha << 24 | Unweighted(16) | Unweighted(8) | Unweighted(0);
+        }
+    }
     ICONINFO Info{TRUE, 0, 0, CreateBitmap(Image.Width, Image.Height, 1, 1, Mask.data()),
                   ToDibSection(Colours)};
     const HICON Icon = Info.hbmMask && Info.hbmColor ? CreateIconIndirect(&Info) : nullptr;
@@ -122,41 +134,126 @@ HICON ToIcon(const TBitmap& Image) {
     return Icon;
 }
 
-// Each new pixel mixes the four pixels of the picture nearest to where its centre falls, by
-// how near each one is.
-HBITMAP Resampled(HBITMAP Bitmap, int Width, int Height, SIZE Size) {
+// The cubic of Catmull and Rom: sharp, and a flat colour stays the colour it was.
+double Cubic(double Distance) {
+    const double X = std::abs(Distance);
+    return X < 1 ? (1.5 * X - 2.5) * X * X + 1 : X < 2 ? ((-0.5 * X + 2.5) * X - 4) * X + 2 : 0;
+}
+
+// For each of Count new pixels along a row or a column, the old pixels of the Old there that
+// it mixes and by how much: the cubic about where its centre falls, stretched over as many old
+// pixels as a new one covers where there are fewer new ones; an old pixel beyond the edge is
+// the one at the edge.
+std::vector<std::vector<std::pair<int, float>>> Taps(int Old, int Count) {
+    const double Ratio = double(Old) / Count;
+    const double Reach = std::max(Ratio, 1.0);
+    std::vector<std::vector<std::pair<int, float>>> All(static_cast<std::size_t>(Count));
+    for (int Index = 0; Index < Count; ++Index) {
+        const double Centre = (Index + 0.5) * Ratio - 0.5;
+        std::vector<std::pair<int, double>> Weights;
+        double Sum = 0;
+        for (int At = int(std::ceil(Centre - 2 * Reach)); At <= int(std::floor(Centre + 2 * Reach));
+             ++At) {
+            const double Weight = Cubic((At - Centre) / Reach);
+            if (Weight == 0)
+                continue;
+            Weights.emplace_back(std::clamp(At, 0, Old - 1), Weight);
+            Sum += Weight;
+        }
+        for (const auto& [At, Weight] : Weights)
+            All[std::size_t(Index)].emplace_back(At, float(Weight / Sum));
+    }
+    return All;
+}
+
+// Resamples Width x Height pixels at From into Size at To: across first, then down. A colour
+// stays within its alpha, which an icon's colours are weighted by.
+void Resample(const std::uint32_t* From, int Width, int Height, std::uint32_t* To, SIZE Size) {
+    const auto Across = Taps(Width, int(Size.cx));
+    const auto Down = Taps(Height, int(Size.cy));
+    std::vector<float> Rows(std::size_t(Size.cx) * std::size_t(Height) * 4);
+    for (int Y = 0; Y < Height; ++Y)
+        for (int X = 0; X < Size.cx; ++X) {
+            float* Mixed = &Rows[(std::size_t(Y) * std::size_t(Size.cx) + std::size_t(X)) * 4];
+            for (const auto& [At, Weight] : Across[std::size_t(X)]) {
+                const std::uint32_t Pixel =
+                    From[std::size_t(Y) * std::size_t(Width) + std::size_t(At)];
+                for (int Channel = 0; Channel < 4; ++Channel)
+                    Mixed[Channel] += Weight * float(Pixel >> (8 * Channel) & 0xFF);
+            }
+        }
+    for (int Y = 0; Y < Size.cy; ++Y)
+        for (int X = 0; X < Size.cx; ++X) {
+            float Mixed[4] = {};
+            for (const auto& [At, Weight] : Down[std::size_t(Y)])
+                for (int Channel = 0; Channel < 4; ++Channel)
+                    Mixed[Channel] +=
+                        Weight *
+                        Rows[(std::size_t(At) * std::size_t(Size.cx) + std::size_t(X)) * 4 +
+                             std::size_t(Channel)];
+            const long Alpha = std::clamp(std::lround(Mixed[3]), 0L, 255L);
+            std::uint32_t Pixel = std::uint32_t(Alpha) << 24;
+            for (int Channel = 0; Channel < 3; ++Channel)
+                Pixel |= std::uint32_t(std::clamp(std::lround(Mixed[Channel]), 0L, Alpha))
+                         << (8 * Channel);
+            To[std::size_t(Y) * std::size_t(Size.cx) + std::size_t(X)] = Pixel;
+        }
+}
+
+// Of the JPEG in Bitmap, Width x Height pixels, a new DIB section of Size.
+HBITMAP ResampledSection(HBITMAP Bitmap, int Width, int Height, SIZE Size) {
     DIBSECTION Source{};
     if (!GetObjectW(Bitmap, sizeof Source, &Source) || !Source.dsBm.bmBits)
         return nullptr;
     void* Bits = nullptr;
     HBITMAP Section = NewDibSection(Size.cx, Size.cy, &Bits);
-    if (!Section)
-        return nullptr;
-    const auto* From = static_cast<const std::uint8_t*>(Source.dsBm.bmBits);
-    auto* To = static_cast<std::uint8_t*>(Bits);
-    const auto Position = [](int Index, int Count, int NewCount) {
-        return std::clamp((Index + 0.5) * Count / NewCount - 0.5, 0.0, Count - 1.0);
-    };
-    for (int Y = 0; Y < Size.cy; ++Y) {
-        const double SourceY = Position(Y, Height, Size.cy);
-        const int Y0 = int(SourceY), Y1 = std::min(Y0 + 1, Height - 1);
-        const double Down = SourceY - Y0;
-        for (int X = 0; X < Size.cx; ++X) {
-            const double SourceX = Position(X, Width, Size.cx);
-            const int X0 = int(SourceX), X1 = std::min(X0 + 1, Width - 1);
-            const double Across = SourceX - X0;
-            for (int Channel = 0; Channel < 4; ++Channel) {
-                const auto At = [&](int PX, int PY) {
-                    return double(From[(std::size_t(PY) * Width + PX) * 4 + Channel]);
-                };
-                const double Top = At(X0, Y0) + (At(X1, Y0) - At(X0, Y0)) * Across;
-                const double Bottom = At(X0, Y1) + (At(X1, Y1) - At(X0, Y1)) * Across;
-                To[(std::size_t(Y) * Size.cx + X) * 4 + Channel] =
-                    std::uint8_t(std::lround(Top + (Bottom - Top) * Down));
-            }
-        }
-    }
+    if (Section)
+        Resample(static_cast<const std::uint32_t*>(Source.dsBm.bmBits), Width, Height,
+                 static_cast<std::uint32_t*>(Bits), Size);
     return Section;
+}
+
+// A resource of the program's, or nothing.
+std::span<const std::uint8_t> Resource(const wchar_t* Name, const wchar_t* Type) {
+    const HMODULE Module = GetModuleHandleW(nullptr);
+    HRSRC Found = FindResourceW(Module, Name, Type);
+    HGLOBAL Loaded = Found ? LoadResource(Module, Found) : nullptr;
+    if (!Loaded)
+        return {};
+    return {static_cast<const std::uint8_t*>(LockResource(Loaded)), SizeofResource(Module, Found)};
+}
+
+// The icon resource Name at Size pixels: of its images the one the picture's rule picks for
+// that size, read as the program reads icon files and resampled smoothly where it is another.
+HICON IconResource(const wchar_t* Name, int Size) {
+    // Its directory: 6 bytes, the number of images at 4, then 14 bytes an image, with its
+    // width at 0 (0 for 256), what an icon file's entry has up to 8, and its own number at 12.
+    const std::span<const std::uint8_t> Group = Resource(Name, RT_GROUP_ICON);
+    if (Group.size() < 6)
+        return nullptr;
+    std::vector<double> Widths;
+    for (std::size_t At = 6; At + 14 <= Group.size() && Widths.size() < std::size_t(Group[4]);
+         At += 14)
+        Widths.push_back(Group[At] ? Group[At] : 256);
+    if (Widths.empty())
+        return nullptr;
+    const double Chosen = SourceScale(Size, Widths);
+    const std::span<const std::uint8_t> Entry =
+        Group.subspan(6 + 14 * std::size_t(std::ranges::find(Widths, Chosen) - Widths.begin()), 14);
+    const std::span<const std::uint8_t> Image =
+        Resource(MAKEINTRESOURCEW(Entry[12] | Entry[13] << 8), RT_ICON);
+    // That image alone as an icon file: its entry, its size and where it starts, then itself.
+    std::vector<std::uint8_t> File{0, 0, 1, 0, 1, 0};
+    File.insert(File.end(), Entry.begin(), Entry.begin() + 8);
+    for (const std::size_t Value : {Image.size(), std::size_t(22)})
+        for (int Byte = 0; Byte < 4; ++Byte)
+            File.push_back(std::uint8_t(Value >> (8 * Byte)));
+    File.insert(File.end(), Image.begin(), Image.end());
+    const std::vector<TBitmap> Read = ReadIcon(File);
+    if (Read.size() != 1)
+        return nullptr;
+    return ToIcon(Read[0].Width == Size && Read[0].Height == Size ? Read[0]
+                                                                  : Resampled(Read[0], Size, Size));
 }
 
 HWND MessageBoxInFront() {
@@ -200,6 +297,8 @@ std::string WindowText(HWND Window) {
 TPicture::~TPicture() {
     for (auto& [Size, Resized] : FResized)
         DeleteObject(Resized);
+    for (auto& [Size, Resized] : FResizedIcons)
+        DestroyIcon(Resized);
     if (Bitmap)
         DeleteObject(Bitmap);
     if (Icon)
@@ -207,12 +306,28 @@ TPicture::~TPicture() {
 }
 
 HBITMAP TPicture::BitmapAt(SIZE Size) const {
-    if (Size.cx == Width && Size.cy == Height)
+    if (Size.cx == SourceSize.cx && Size.cy == SourceSize.cy)
         return Bitmap;
     auto [Found, New] = FResized.try_emplace({int(Size.cx), int(Size.cy)}, nullptr);
     if (New)
-        Found->second = Resampled(Bitmap, Width, Height, Size);
+        Found->second = ResampledSection(Bitmap, int(SourceSize.cx), int(SourceSize.cy), Size);
     return Found->second;
+}
+
+HICON TPicture::IconAt(SIZE Size) const {
+    if (Size.cx == SourceSize.cx && Size.cy == SourceSize.cy)
+        return Icon;
+    auto [Found, New] = FResizedIcons.try_emplace({int(Size.cx), int(Size.cy)}, nullptr);
+    if (New)
+        Found->second = ToIcon(Resampled(IconImage, int(Size.cx), int(Size.cy)));
+    return Found->second;
+}
+
+TBitmap Resampled(const TBitmap& Picture, int Width, int Height) {
+    TBitmap Result{Width, Height, std::vector<std::uint32_t>(std::size_t(Width) * Height)};
+    Resample(Picture.Pixels.data(), Picture.Width, Picture.Height, Result.Pixels.data(),
+             {Width, Height});
+    return Result;
 }
 
 HMODULE SystemLibrary(const wchar_t* Name) {
@@ -307,12 +422,8 @@ void TApplication::SetTitle(std::string_view Title) {
 
 void TApplication::SetIcon(std::string_view Picture) {
     const std::wstring Name = Wide(Picture);
-    const auto Load = [&](int Width, int Height) {
-        return static_cast<HICON>(
-            LoadImageW(GetModuleHandleW(nullptr), Name.c_str(), IMAGE_ICON, Width, Height, 0));
-    };
-    FNative->Icon = Load(GetSystemMetrics(SM_CXICON), GetSystemMetrics(SM_CYICON));
-    FNative->SmallIcon = Load(GetSystemMetrics(SM_CXSMICON), GetSystemMetrics(SM_CYSMICON));
+    FNative->Icon = IconResource(Name.c_str(), GetSystemMetrics(SM_CXICON));
+    FNative->SmallIcon = IconResource(Name.c_str(), GetSystemMetrics(SM_CXSMICON));
     if (!FNative->Icon || !FNative->SmallIcon)
         std::fprintf(stderr, PROGRAM_ID ": the icon %.*s cannot be shown\n", int(Picture.size()),
                      Picture.data());
@@ -452,29 +563,34 @@ HBRUSH BrushFor(TColor Color) {
 }
 
 std::span<const std::uint8_t> ResourceBytes(std::string_view Name) {
-    const HMODULE Module = GetModuleHandleW(nullptr);
-    HRSRC Resource = FindResourceW(Module, Wide(Name).c_str(), MAKEINTRESOURCEW(10)); // RT_RCDATA
-    HGLOBAL Loaded = Resource ? LoadResource(Module, Resource) : nullptr;
-    if (!Loaded)
-        return {};
-    return {static_cast<const std::uint8_t*>(LockResource(Loaded)),
-            SizeofResource(Module, Resource)};
+    return Resource(Wide(Name).c_str(), RT_RCDATA);
 }
 
-const TPicture& LoadPicture(std::string_view Name) {
+const TPicture& LoadPicture(std::string_view Name, int Dpi) {
+    // The scales its sources are built in at: 1, and those of the rasters made of it.
+    static constexpr double RasterScales[] = {PICTURE_SCALES};
+    std::vector<double> Scales{1};
+    for (const double Scale : RasterScales)
+        if (!ResourceBytes(SourceName(Name, Scale)).empty())
+            Scales.push_back(Scale);
+    const double Scale = SourceScale(Dpi / 96.0, Scales);
+    const std::string Source = SourceName(Name, Scale);
     auto& Pictures = Application->Native().Pictures;
-    if (auto Found = Pictures.find(Name); Found != Pictures.end())
+    if (auto Found = Pictures.find(Source); Found != Pictures.end())
         return *Found->second;
     auto Picture = std::make_unique<TPicture>();
-    if (const TBitmap Bitmap = ReadPicture(Name); !Bitmap.Pixels.empty()) {
-        if (Bitmap.Opaque())
+    if (TBitmap Bitmap = ReadPicture(Source); !Bitmap.Pixels.empty()) {
+        Picture->SourceSize = {Bitmap.Width, Bitmap.Height};
+        Picture->Width = int(std::lround(Bitmap.Width / Scale));
+        Picture->Height = int(std::lround(Bitmap.Height / Scale));
+        if (Bitmap.Opaque()) {
             Picture->Bitmap = ToDibSection(Bitmap);
-        else
+        } else {
             Picture->Icon = ToIcon(Bitmap);
-        Picture->Width = Bitmap.Width;
-        Picture->Height = Bitmap.Height;
+            Picture->IconImage = std::move(Bitmap);
+        }
     }
-    return *Pictures.emplace(std::string(Name), std::move(Picture)).first->second;
+    return *Pictures.emplace(Source, std::move(Picture)).first->second;
 }
 
 } // namespace Platform

@@ -98,7 +98,8 @@ void DrawPicture(const TControl& Control, HDC Target) {
     const int Saved = SaveDC(Target);
     IntersectClipRect(Target, Box.left, Box.top, Box.right, Box.bottom);
     if (Picture->Icon) {
-        DrawIconEx(Target, Left, Top, Picture->Icon, Width, Height, 0, nullptr, DI_NORMAL);
+        DrawIconEx(Target, Left, Top, Picture->IconAt({Width, Height}), Width, Height, 0, nullptr,
+                   DI_NORMAL);
     } else if (const HBITMAP Bitmap = Picture->BitmapAt({Width, Height})) {
         HDC Source = CreateCompatibleDC(Target);
         HGDIOBJ Previous = SelectObject(Source, Bitmap);
@@ -250,8 +251,11 @@ TControl* ControlOf(HWND Window) {
 
 const TPicture* PictureOf(const TControl& Control) {
     TControl::TNative& Native = Control.Native();
-    if (!Native.Picture && Control.Definition().Picture)
-        Native.Picture = &LoadPicture(*Control.Definition().Picture);
+    if (const int Dpi = DpiOfControl(Control);
+        Control.Definition().Picture && (!Native.Picture || Native.PictureDpi != Dpi)) {
+        Native.Picture = &LoadPicture(*Control.Definition().Picture, Dpi);
+        Native.PictureDpi = Dpi;
+    }
     return Native.Picture;
 }
 

@@ -5,6 +5,7 @@
 // UTF-16 only here, at the Windows API.
 
 #include "../Forms.h"
+#include "../Jpeg.h"
 
 #include <windows.h>
 
@@ -57,23 +58,34 @@ int DpiOf(HWND Window);
 // The frame that gives a window of this style the client size Client at Dpi.
 SIZE FrameSize(SIZE Client, DWORD Style, DWORD ExStyle, int Dpi);
 
-// A picture built into the program, decoded once and shared by every control showing it.
+// A picture built into the program as one of its sources, decoded once and shared by every
+// control showing it at a dpi that source serves.
 struct TPicture {
     HBITMAP Bitmap = nullptr; // a JPEG, as a 32-bit top-down DIB section
     HICON Icon = nullptr;     // an icon file's largest image, with its clear pixels
-    int Width = 0;            // its own size, shown as it is at 96 dpi
+    TBitmap IconImage;        // that image, to scale it from
+    int Width = 0; // the picture's size at 96 dpi, where its source at 1 is shown as it is
     int Height = 0;
+    SIZE SourceSize{}; // the size of its source
     TPicture() = default;
     TPicture(const TPicture&) = delete;
     TPicture& operator=(const TPicture&) = delete;
     ~TPicture();
     bool Empty() const { return !Bitmap && !Icon; }
-    // The JPEG resampled smoothly to another size, made once for each size asked for.
+    // The JPEG or the icon at Size: the source itself at its own size, else resampled smoothly,
+    // made once for each size asked for.
     HBITMAP BitmapAt(SIZE Size) const;
+    HICON IconAt(SIZE Size) const;
 
 private:
     mutable std::map<std::pair<int, int>, HBITMAP> FResized;
+    mutable std::map<std::pair<int, int>, HICON> FResizedIcons;
 };
+
+// Picture (0xAARRGGBB, its colours weighted by its alpha, as a JPEG's and an icon's are)
+// resampled to Width x Height by the cubic of Catmull and Rom, which, where it shrinks the
+// picture, spans every pixel of it that each new pixel covers.
+TBitmap Resampled(const TBitmap& Picture, int Width, int Height);
 
 struct TControl::TNative {
     // Its own window, owned by its parent window and made with its window's controls; none for
@@ -83,6 +95,7 @@ struct TControl::TNative {
     RECT Box{};            // where, at its window's dpi
     HFONT Font = nullptr;
     const TPicture* Picture = nullptr; // decoded when first needed
+    int PictureDpi = 0;                // the dpi its source was chosen for
     // The standard control's own procedure, under ours, for the controls that have ours.
     WNDPROC StandardProc = nullptr;
 };
@@ -135,8 +148,10 @@ HDC MeasuringContext();
 HBRUSH BrushFor(TColor Color);
 // The brush a control's background is painted with: its panel's colour or its window's.
 HBRUSH BackgroundOf(HWND Parent);
-// A picture built into the program, read once; an empty one when it cannot be read.
-const TPicture& LoadPicture(std::string_view Name);
+// A picture built into the program as the source that serves Dpi, of those built in (the
+// picture itself and the rasters scripts/make-assets made of it), read once; an empty one when
+// it cannot be read.
+const TPicture& LoadPicture(std::string_view Name, int Dpi);
 
 // The picture a control shows, decoded when first needed; null when it shows none.
 const TPicture* PictureOf(const TControl& Control);
