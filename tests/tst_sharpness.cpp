@@ -1,0 +1,172 @@
+// How sharp the pictures are on the screen's density (QT_SCALE_FACTOR): above 96 dpi, each
+// picture as its window draws it against its vector drawing rendered at the same size by
+// rsvg-convert, beside the picture's JPEG or icon file scaled up smoothly to that size, which
+// is what a screen that dense would show were the pictures not drawn for it. At 96 dpi the
+// pictures are their JPEGs and icon files, and no vector drawing is read; a window moved to a
+// screen of another density draws its pictures for that one.
+
+#include "Desktop.h"
+#include "Views.h"
+#include "platform/Layout.h"
+#include "platform/Pictures.h"
+
+#include <QFile>
+#include <QLabel>
+#include <QPainter>
+#include <QProcess>
+#include <QScreen>
+#include <QTest>
+
+using namespace Platform;
+
+namespace {
+
+qreal Ratio() {
+    return QGuiApplication::primaryScreen()->devicePixelRatio();
+}
+
+// The mean difference of two pictures of one size, over their red, green and blue, from 0 for
+// the same pictures to 1 for black against white.
+double MeanDifference(const QImage& First, const QImage& Second) {
+    const QImage A = First.convertToFormat(QImage::Format_RGB32);
+    const QImage B = Second.convertToFormat(QImage::Format_RGB32);
+    double Sum = 0;
+    for (int Y = 0; Y < A.height(); ++Y) {
+        const auto* Left = reinterpret_cast<const QRgb*>(A.constScanLine(Y));
+        const auto* Right = reinterpret_cast<const QRgb*>(B.constScanLine(Y));
+        for (int X = 0; X < A.width(); ++X)
+            Sum += std::abs(qRed(Left[X]) - qRed(Right[X])) +
+                   std::abs(qGreen(Left[X]) - qGreen(Right[X])) +
+                   std::abs(qBlue(Left[X]) - qBlue(Right[X]));
+    }
+    return Sum / (3.0 * 255 * A.width() * A.height());
+}
+
+// Picture laid over Behind, as the window lays it over the panel it stands on.
+QImage Over(const QImage& Picture, const QColor& Behind) {
+    QImage Laid(Picture.size(), QImage::Format_RGB32);
+    Laid.fill(Behind);
+    QPainter(&Laid).drawImage(0, 0, Picture);
+    return Laid;
+}
+
+// The vector drawing of a picture rendered at Size by rsvg-convert, as the picture's JPEG was
+// made; a null image when it cannot be.
+QImage Rendered(const std::string& Picture, QSize Size) {
+    QProcess Render;
+    Render.start(QStringLiteral(RSVG_CONVERT),
+                 {QStringLiteral("-w"), QString::number(Size.width()), QStringLiteral("-h"),
+                  QString::number(Size.height()),
+                  QStringLiteral(DRAWINGS_DIR "/") +
+                      QString::fromStdString(SourceName(Picture, VectorScale))});
+    if (!Render.waitForFinished(30000) || Render.exitCode() != 0)
+        return {};
+    return QImage::fromData(Render.readAllStandardOutput(), "PNG");
+}
+
+struct TSharpness {
+    QString Picture;
+    double Drawn;  // the window's picture from its vector drawing
+    double Scaled; // the picture at 96 dpi scaled up
+};
+
+// Every picture in view in Window, measured where the window shows it.
+std::vector<TSharpness> Measure(QWidget& Window) {
+    const qreal Scale = Window.devicePixelRatio();
+    const QImage Shot = Window.grab().toImage();
+    std::vector<TSharpness> Measured;
+    for (QLabel* Label : Window.findChildren<QLabel*>()) {
+        const TControl* Control = ControlOf(Label);
+        if (!Label->isVisible() || !Control || !Control->Definition().Picture)
+            continue;
+        const TControlDef& Definition = Control->Definition();
+        const std::string Name = *Definition.Picture;
+        const QImage Own = ToQImage(ReadPicture(Name));
+        const TRect Place =
+            PictureRect(*Definition.PictureLayout, {Label->width(), Label->height()},
+                        {Own.width(), Own.height()});
+        // Where the picture lies in the window's device pixels, and the part of it in view.
+        const QPoint Corner = Label->mapTo(&Window, QPoint(Place.Left, Place.Top)) * Scale;
+        const QSize Pixels = (QSizeF(Place.Width, Place.Height) * Scale).toSize();
+        const QRect Picture(Corner, Pixels);
+        const QRect Shown =
+            Picture & QRect(Label->mapTo(&Window, QPoint()) * Scale, Label->size() * Scale);
+        const QRect Within = Shown.translated(-Corner);
+        const QColor Behind = Label->parentWidget()->palette().color(QPalette::Window);
+        const QImage Vector = Rendered(Name, Pixels);
+        if (Vector.isNull())
+            return {};
+        const QImage Drawing = Over(Vector, Behind).copy(Within);
+        const QImage Scaled =
+            Over(Own.scaled(Pixels, Qt::IgnoreAspectRatio, Qt::SmoothTransformation), Behind)
+                .copy(Within);
+        Measured.push_back({QString::fromStdString(Name), MeanDifference(Shot.copy(Shown), Drawing),
+                            MeanDifference(Scaled, Drawing)});
+    }
+    return Measured;
+}
+
+bool MappedInto(const char* Library) {
+    QFile Maps(QStringLiteral("/proc/self/maps"));
+    return Maps.open(QIODevice::ReadOnly) && Maps.readAll().contains(Library);
+}
+
+} // namespace
+
+class TestSharpness : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase() { QuietenOffscreenPlatform(); }
+    void cleanup() { QVERIFY(QApplication::topLevelWidgets().isEmpty()); }
+
+    // The question windows' clown; the result window's scale strip and marker; the about
+    // window's banner and emblem.
+    void everyPictureIsDrawnFromItsVectorDrawing_data() {
+        QTest::addColumn<QString>("View");
+        QTest::addColumn<int>("Pictures");
+        QTest::newRow("question-1") << QStringLiteral("question-1") << 1;
+        QTest::newRow("result-27") << QStringLiteral("result-27") << 3;
+        QTest::newRow("about") << QStringLiteral("about") << 2;
+    }
+    void everyPictureIsDrawnFromItsVectorDrawing() {
+        QFETCH(QString, View);
+        QFETCH(int, Pictures);
+        if (Ratio() == 1)
+            QSKIP("at 96 dpi the pictures are their JPEGs and icon files");
+        std::vector<TSharpness> Measured;
+        for (const TView& Each : Views())
+            if (QString::fromStdString(Each.Name) == View) {
+                TProgram Program;
+                Each.Show([&](const TForm* Window) { Measured = Measure(*NativeWidget(*Window)); });
+            }
+        QCOMPARE(int(Measured.size()), Pictures);
+        for (const TSharpness& Picture : Measured) {
+            qInfo("%s at %gx: %.4f from its vector drawing; scaled up from 96 dpi, %.4f",
+                  qPrintable(Picture.Picture), Ratio(), Picture.Drawn, Picture.Scaled);
+            QVERIFY2(Picture.Drawn <= Picture.Scaled / 2,
+                     qPrintable(QStringLiteral("%1 differs from its vector drawing by %2, more "
+                                               "than half of %3 for the picture scaled up")
+                                    .arg(Picture.Picture)
+                                    .arg(Picture.Drawn)
+                                    .arg(Picture.Scaled)));
+        }
+    }
+
+    // At 96 dpi, with every window of the program in view, no vector drawing has been read
+    // and the library that draws them is not loaded.
+    void noVectorDrawingIsReadAt96Dpi() {
+        if (Ratio() != 1)
+            QSKIP("above 96 dpi the pictures are drawn from their vector drawings");
+        for (const TView& View : Views()) {
+            TProgram Program;
+            View.Show([](const TForm*) {});
+            for (const auto& [Name, Bytes] : Application->Native().Resources)
+                QVERIFY2(!Name.ends_with(".svg"), Name.c_str());
+        }
+        QVERIFY(!MappedInto("librsvg"));
+    }
+};
+
+QTEST_MAIN(TestSharpness)
+#include "tst_sharpness.moc"
