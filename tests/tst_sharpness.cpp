@@ -11,6 +11,7 @@
 #include "platform/Pictures.h"
 
 #include <QFile>
+#include <QIcon>
 #include <QLabel>
 #include <QPainter>
 #include <QProcess>
@@ -23,6 +24,13 @@ namespace {
 
 qreal Ratio() {
     return QGuiApplication::primaryScreen()->devicePixelRatio();
+}
+
+// The screens are not all of one density, as two-densities.json gives them.
+bool TwoDensities() {
+    return std::ranges::any_of(QGuiApplication::screens(), [](const QScreen* Screen) {
+        return Screen->devicePixelRatio() != Ratio();
+    });
 }
 
 // The mean difference of two pictures of one size, over their red, green and blue, from 0 for
@@ -106,6 +114,26 @@ std::vector<TSharpness> Measure(QWidget& Window) {
     return Measured;
 }
 
+// The icon's images beyond those of its icon file, each against its vector drawing rendered at
+// its size, beside the icon file's largest image scaled up to it; all on white.
+std::vector<TSharpness> MeasureIcon(const QIcon& Icon, const std::string& Name,
+                                    const std::vector<TBitmap>& Images) {
+    const QImage Largest = ToQImage(Images.back());
+    std::vector<TSharpness> Measured;
+    for (const QSize Size : Icon.availableSizes())
+        if (Size.width() > Largest.width()) {
+            const QImage Vector = Over(Rendered(Name, Size), Qt::white);
+            Measured.push_back(
+                {QString::number(Size.width()),
+                 MeanDifference(Over(Icon.pixmap(Size, 1).toImage(), Qt::white), Vector),
+                 MeanDifference(
+                     Over(Largest.scaled(Size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation),
+                          Qt::white),
+                     Vector)});
+        }
+    return Measured;
+}
+
 bool MappedInto(const char* Library) {
     QFile Maps(QStringLiteral("/proc/self/maps"));
     return Maps.open(QIODevice::ReadOnly) && Maps.readAll().contains(Library);
@@ -132,6 +160,8 @@ private slots:
     void everyPictureIsDrawnFromItsVectorDrawing() {
         QFETCH(QString, View);
         QFETCH(int, Pictures);
+        if (TwoDensities())
+            QSKIP("the screens are of two densities");
         if (Ratio() == 1)
             QSKIP("at 96 dpi the pictures are their JPEGs and icon files");
         std::vector<TSharpness> Measured;
@@ -153,10 +183,71 @@ private slots:
         }
     }
 
+    // The window icon holds, for each of its icon file's images, one with as many more pixels
+    // as the densest screen has, drawn from its vector drawing where the file has none; at
+    // 96 dpi just the file's images.
+    void theIconHasAnImageForEachSizeAtTheScreensDensity() {
+        if (TwoDensities())
+            QSKIP("the screens are of two densities");
+        TProgram Program;
+        const QIcon Icon = QApplication::windowIcon();
+        const std::vector<TBitmap> Images = ReadIcon(ResourceBytes("smekhoskop.ico"));
+        QCOMPARE(Images.size(), std::size_t(2));
+        QList<QSize> Sizes = Icon.availableSizes();
+        std::ranges::sort(Sizes, {}, &QSize::width);
+        for (const TBitmap& Image : Images) {
+            const int Wanted = qRound(Image.Width * Ratio());
+            QVERIFY2(std::ranges::any_of(Sizes, [&](QSize Size) { return Size.width() >= Wanted; }),
+                     qPrintable(QString::number(Wanted)));
+        }
+        if (Ratio() == 1)
+            QCOMPARE(Sizes, (QList<QSize>{{32, 32}, {48, 48}}));
+        for (const TSharpness& Image : MeasureIcon(Icon, "smekhoskop.ico", Images)) {
+            qInfo(
+                "the icon's %s-pixel image: %.4f from its vector drawing; the 48-pixel one scaled "
+                "up, %.4f",
+                qPrintable(Image.Picture), Image.Drawn, Image.Scaled);
+            QVERIFY2(Image.Drawn <= Image.Scaled / 2, qPrintable(Image.Picture));
+        }
+    }
+
+    // A window moved to a screen of another density (two-densities.json) draws its pictures
+    // anew for that screen: from their vector drawings on the denser one, as their JPEGs back
+    // on the screen of 96 dpi.
+    void aWindowMovedToAnotherDensityDrawsItsPicturesForIt() {
+        const QList<QScreen*> Screens = QGuiApplication::screens();
+        if (Screens.size() != 2 || !TwoDensities())
+            QSKIP("needs two screens of different densities: two-densities.json");
+        TProgram Program;
+        Score = 27;
+        Form11->Show();
+        QWidget& Window = *NativeWidget(*Form11);
+        // Where it first appears, on the other screen, and back.
+        QScreen* const First = Window.screen();
+        QScreen* const Other = Screens[First == Screens[0] ? 1 : 0];
+        for (QScreen* Screen : {First, Other, First}) {
+            if (Window.screen() != Screen)
+                Window.move(Screen->availableGeometry().center() - Window.rect().center());
+            QTRY_COMPARE(Window.devicePixelRatio(), Screen->devicePixelRatio());
+            const qreal Density = Screen->devicePixelRatio();
+            for (const char* Name : {"Image1", "Image2", "Image6"}) {
+                const QPixmap Picture = qobject_cast<QLabel*>(Widget(*Form11, Name))->pixmap();
+                QCOMPARE(Picture.devicePixelRatio(), Density);
+                if (Density == 1)
+                    QCOMPARE(
+                        Picture.toImage(),
+                        LoadPicture(*Form11->FindControl(Name)->Definition().Picture).toImage());
+            }
+            if (Density > 1)
+                for (const TSharpness& Picture : Measure(Window))
+                    QVERIFY2(Picture.Drawn <= Picture.Scaled / 2, qPrintable(Picture.Picture));
+        }
+    }
+
     // At 96 dpi, with every window of the program in view, no vector drawing has been read
     // and the library that draws them is not loaded.
     void noVectorDrawingIsReadAt96Dpi() {
-        if (Ratio() != 1)
+        if (Ratio() != 1 || TwoDensities())
             QSKIP("above 96 dpi the pictures are drawn from their vector drawings");
         for (const TView& View : Views()) {
             TProgram Program;
