@@ -16,7 +16,11 @@
 #include <QPainter>
 #include <QProcess>
 #include <QScreen>
+#include <QTemporaryFile>
 #include <QTest>
+
+#include <cstdio>
+#include <unistd.h>
 
 using namespace Platform;
 
@@ -134,6 +138,48 @@ std::vector<TSharpness> MeasureIcon(const QIcon& Icon, const std::string& Name,
     return Measured;
 }
 
+// A window showing a picture built in without its vector drawing.
+class TUndrawnPicture : public TForm {
+public:
+    static const TFormDef& Definition() {
+        static const TFormDef Form = {.ClassName = "TUndrawnPicture",
+                                      .Controls = {{.Name = "Image1",
+                                                    .Kind = TControlKind::Image,
+                                                    .Width = 8,
+                                                    .Height = 8,
+                                                    .Picture = "undrawn.jpg"}}};
+        return Form;
+    }
+};
+
+// What the program writes on stderr while it lives.
+class TErrorStream {
+public:
+    TErrorStream() : FSaved(dup(STDERR_FILENO)) {
+        FFile.open();
+        std::fflush(stderr);
+        dup2(FFile.handle(), STDERR_FILENO);
+    }
+    ~TErrorStream() { Restore(); }
+    QString Written() {
+        Restore();
+        FFile.seek(0);
+        return QString::fromUtf8(FFile.readAll());
+    }
+
+private:
+    void Restore() {
+        if (FSaved < 0)
+            return;
+        std::fflush(stderr);
+        dup2(FSaved, STDERR_FILENO);
+        close(FSaved);
+        FSaved = -1;
+    }
+    QTemporaryFile FFile;
+    int FSaved;
+};
+
 bool MappedInto(const char* Library) {
     QFile Maps(QStringLiteral("/proc/self/maps"));
     return Maps.open(QIODevice::ReadOnly) && Maps.readAll().contains(Library);
@@ -242,6 +288,27 @@ private slots:
                 for (const TSharpness& Picture : Measure(Window))
                     QVERIFY2(Picture.Drawn <= Picture.Scaled / 2, qPrintable(Picture.Picture));
         }
+    }
+
+    // A picture whose vector drawing cannot be drawn is its JPEG, scaled up as the toolkit
+    // draws it, after one warning that names it however many windows show it.
+    void aPictureWithoutItsDrawingIsItsJpeg() {
+        if (Ratio() == 1 || TwoDensities())
+            QSKIP("at 96 dpi no picture is drawn from its vector drawing");
+        TProgram Program;
+        TErrorStream Errors;
+        TUndrawnPicture* First = nullptr;
+        TUndrawnPicture* Second = nullptr;
+        Program.Application.CreateForm(First);
+        Program.Application.CreateForm(Second);
+        for (const TUndrawnPicture* Window : {First, Second}) {
+            QLabel* Picture = qobject_cast<QLabel*>(Widget(*Window, "Image1"));
+            QCOMPARE(Picture->pixmap().cacheKey(), LoadPicture("undrawn.jpg").cacheKey());
+        }
+        const QString Warning = QStringLiteral(
+            "smekhoskop: the picture undrawn.jpg cannot be drawn sharp, from undrawn.svg: ");
+        const QString Written = Errors.Written();
+        QCOMPARE(Written.count(Warning), 1);
     }
 
     // At 96 dpi, with every window of the program in view, no vector drawing has been read

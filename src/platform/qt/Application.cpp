@@ -179,11 +179,17 @@ void TApplication::SetIcon(std::string_view Picture) {
     for (const double Size : Sizes)
         if (const double Wanted = std::round(Size * Densest);
             SourceScale(Wanted, Scales) == VectorScale) {
-            std::string Error;
-            const QImage Drawn = DrawVector(ResourceBytes(SourceName(Picture, VectorScale)),
-                                            QSize(int(Wanted), int(Wanted)), Error);
-            if (!Drawn.isNull())
-                Icon.addPixmap(QPixmap::fromImage(Drawn));
+            const std::string Source = SourceName(Picture, VectorScale);
+            std::string Error = "it is not built into the program";
+            QImage Drawn;
+            if (const auto Drawing = ResourceBytes(Source); !Drawing.empty())
+                Drawn = DrawVector(Drawing, QSize(int(Wanted), int(Wanted)), Error);
+            if (Drawn.isNull()) {
+                std::fprintf(stderr, PROGRAM_ID ": the icon cannot be drawn sharp, from %s: %s\n",
+                             Source.c_str(), Error.c_str());
+                break;
+            }
+            Icon.addPixmap(QPixmap::fromImage(Drawn));
         }
     if (Icon.isNull())
         std::fprintf(stderr, PROGRAM_ID ": the icon %.*s cannot be shown\n", int(Picture.size()),
