@@ -7,9 +7,10 @@ namespace {
 
 // The pictures' vector drawings are drawn by librsvg, the library that made their JPEGs from the
 // same drawings: the toolkit's own SVG renderer leaves out their patterns, clip paths and letter
-// spacing. The library and the cairo it draws through are a score of shared libraries, loaded
-// the first time a screen denser than 96 dpi asks for a drawing, never on a screen at 96 dpi.
-// Their C interface, as far as the program uses it:
+// spacing. The library and the cairo it draws through bring some fifty shared libraries, many
+// of which the toolkit does not load itself: they are loaded the first time a screen denser
+// than 96 dpi asks for a drawing, never on a screen at 96 dpi. Their C interface, as far as the
+// program uses it:
 extern "C" {
 struct RsvgHandle;
 struct cairo_t;
