@@ -16,7 +16,7 @@ fail() { echo "package: $*" >&2; exit 1; }
 deb=$(ls "$scratch"/out/smekhoskop_*_*.deb)
 [[ $(basename "$deb") == smekhoskop_1.0.0.0_amd64.deb ]] || fail "unexpected file name $(basename "$deb")"
 depends=$(dpkg-deb -f "$deb" Depends)
-for needed in libqt6widgets6 libjpeg62-turbo fonts-liberation; do
+for needed in libqt6widgets6 libjpeg62-turbo fonts-liberation librsvg2-2 fonts-dejavu-core; do
     [[ $depends == *"$needed"* ]] || fail "Depends lacks $needed: $depends"
 done
 
@@ -37,24 +37,40 @@ Xvfb "$display" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
 xvfb_pid=$!
 export DISPLAY=$display
 for _ in $(seq 50); do xdpyinfo >/dev/null 2>&1 && break; sleep 0.1; done
-env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY "$root/usr/bin/smekhoskop" &
-program_pid=$!
+# Starts the installed program at the scale given and waits for its first window, in $window.
+start() {
+    env -u QT_QPA_PLATFORM -u WAYLAND_DISPLAY QT_SCALE_FACTOR=$1 "$root/usr/bin/smekhoskop" &
+    program_pid=$!
+    window=
+    for _ in $(seq 100); do
+        window=$(xwininfo -root -tree 2>/dev/null | awk '/"  Смехоскоп"/ { print $1; exit }')
+        [[ -n $window ]] && break
+        kill -0 "$program_pid" 2>/dev/null || fail "the program ended before showing a window"
+        sleep 0.1
+    done
+    [[ -n $window ]] || fail "no window titled '  Смехоскоп' appeared"
+}
 
-window=
-for _ in $(seq 100); do
-    window=$(xwininfo -root -tree 2>/dev/null | awk '/"  Смехоскоп"/ { print $1; exit }')
-    [[ -n $window ]] && break
-    kill -0 "$program_pid" 2>/dev/null || fail "the program ended before showing a window"
-    sleep 0.1
-done
-[[ -n $window ]] || fail "no window titled '  Смехоскоп' appeared"
+# The window carries an icon of the size given. The toolkit sets the icon just after the window
+# appears: a busy machine can see between.
+has_icon() {
+    for _ in $(seq 50); do
+        xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -q "Icon ($1 x $1)" && return
+        sleep 0.1
+    done
+    fail "the window carries no $1 px icon"
+}
+
+start 1
 xwininfo -id "$window" | grep -q 'Map State: IsViewable' || fail "the first window is not shown"
 class=$(xprop -id "$window" WM_CLASS)
 [[ $class == *"\"smekhoskop\", \"$id\""* ]] || fail "WM_CLASS is $class"
-# The toolkit sets the icon just after the window appears: a busy machine can see between.
-for _ in $(seq 50); do
-    xprop -id "$window" _NET_WM_ICON 2>/dev/null | grep -q 'Icon (48 x 48)' && break
-    sleep 0.1
-done
-xprop -id "$window" _NET_WM_ICON | grep -q 'Icon (48 x 48)' || fail "the window carries no 48 px icon"
+has_icon 48
+kill "$program_pid"
+wait "$program_pid" 2>/dev/null || true
+
+# At twice the density the icon's vector drawing gives it images of twice the pixels, drawn by
+# the librsvg that the package depends on.
+start 2
+has_icon 96
 echo "package: $(basename "$deb") installs and starts"

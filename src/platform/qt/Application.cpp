@@ -10,6 +10,7 @@
 #include <QIcon>
 #include <QMessageBox>
 #include <QRegularExpression>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleFactory>
 #include <QTimer>
@@ -17,6 +18,8 @@
 
 #include <fontconfig/fontconfig.h>
 
+#include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <utility>
@@ -95,6 +98,10 @@ struct TDesktopSearch {
     }
 };
 
+// The scales of the pictures' sources on this toolkit: their JPEGs and icon files, drawn as
+// they are on a screen of 96 dpi, and their vector drawings, drawn at any density above.
+constexpr double SourceScales[] = {1, VectorScale};
+
 QMessageBox* MessageBoxInFront() {
     return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
 }
@@ -155,10 +162,35 @@ void TApplication::SetTitle(std::string_view Title) {
 }
 
 void TApplication::SetIcon(std::string_view Picture) {
-    // An icon file holds several sizes: the desktop picks the one it needs.
+    // An icon file holds several sizes: the desktop picks the one it needs. On a screen denser
+    // than 96 dpi it shows each of them at that many more pixels, and where the icon file has
+    // no image of the pixels wanted the icon's vector drawing is drawn at them.
     QIcon Icon;
-    for (const TBitmap& Image : ReadIcon(ResourceBytes(Picture)))
+    std::vector<double> Sizes;
+    for (const TBitmap& Image : ReadIcon(ResourceBytes(Picture))) {
         Icon.addPixmap(QPixmap::fromImage(ToQImage(Image)));
+        Sizes.push_back(Image.Width);
+    }
+    qreal Densest = 1;
+    for (const QScreen* Screen : QGuiApplication::screens())
+        Densest = std::max(Densest, Screen->devicePixelRatio());
+    std::vector<double> Scales = Sizes;
+    Scales.push_back(VectorScale);
+    for (const double Size : Sizes)
+        if (const double Wanted = std::round(Size * Densest);
+            SourceScale(Wanted, Scales) == VectorScale) {
+            const std::string Source = SourceName(Picture, VectorScale);
+            std::string Error = "it is not built into the program";
+            QImage Drawn;
+            if (const auto Drawing = ResourceBytes(Source); !Drawing.empty())
+                Drawn = DrawVector(Drawing, QSize(int(Wanted), int(Wanted)), Error);
+            if (Drawn.isNull()) {
+                std::fprintf(stderr, PROGRAM_ID ": the icon cannot be drawn sharp, from %s: %s\n",
+                             Source.c_str(), Error.c_str());
+                break;
+            }
+            Icon.addPixmap(QPixmap::fromImage(Drawn));
+        }
     if (Icon.isNull())
         std::fprintf(stderr, PROGRAM_ID ": the icon %.*s cannot be shown\n", int(Picture.size()),
                      Picture.data());
@@ -242,11 +274,15 @@ void TApplication::IdleTurnNative(int Delay) {
     FNative->IdleTurn.start(Delay);
 }
 
+void JoinFontConfiguration() {
+    if (std::jthread& Reading = Application->Native().FontConfiguration; Reading.joinable())
+        Reading.join();
+}
+
 QString FontFamily(std::string_view Name) {
     TApplication::TNative& Native = Application->Native();
     if (!Native.FontFamilies) {
-        if (Native.FontConfiguration.joinable())
-            Native.FontConfiguration.join();
+        JoinFontConfiguration();
         Native.FontFamilies = ChooseFontFamilies();
     }
     const auto& Families = *Native.FontFamilies;
@@ -282,6 +318,52 @@ QPixmap LoadPicture(std::string_view Name) {
     const QPixmap Picture = QPixmap::fromImage(ToQImage(ReadPicture(Name)));
     Pictures.emplace(std::string(Name), Picture);
     return Picture;
+}
+
+QSize PictureSize(std::string_view Name) {
+    TApplication::TNative& Native = Application->Native();
+    if (auto Found = Native.Pictures.find(Name); Found != Native.Pictures.end())
+        return Found->second.size();
+    auto Found = Native.PictureSizes.find(Name);
+    if (Found == Native.PictureSizes.end()) {
+        const TBitmap Measured = MeasurePicture(Name);
+        Found =
+            Native.PictureSizes.emplace(std::string(Name), QSize(Measured.Width, Measured.Height))
+                .first;
+    }
+    return Found->second;
+}
+
+QPixmap LoadPicture(std::string_view Name, QSize Size, qreal Ratio) {
+    const double Scale = SourceScale(Ratio, SourceScales);
+    if (Scale == VectorScale) {
+        auto& Pictures = Application->Native().Pictures;
+        const QSize Pixels = (QSizeF(Size) * Ratio).toSize();
+        const std::string Source = SourceName(Name, Scale);
+        const std::string Key =
+            Source + ' ' + std::to_string(Pixels.width()) + 'x' + std::to_string(Pixels.height());
+        auto Found = Pictures.find(Key);
+        if (Found == Pictures.end()) {
+            const std::span<const std::uint8_t> Drawing = ResourceBytes(Source);
+            std::string Error = "it is not built into the program";
+            QPixmap Picture;
+            if (!Drawing.empty())
+                Picture = QPixmap::fromImage(DrawVector(Drawing, Pixels, Error));
+            // Once for each source: a window on a screen of another density asks again.
+            if (Picture.isNull() && Pictures.emplace(Source, QPixmap()).second)
+                std::fprintf(stderr,
+                             PROGRAM_ID ": the picture %s cannot be drawn sharp, from %s: %s\n",
+                             std::string(Name).c_str(), Source.c_str(), Error.c_str());
+            Picture.setDevicePixelRatio(Ratio);
+            Found = Pictures.emplace(Key, Picture).first;
+        }
+        if (!Found->second.isNull())
+            return Found->second;
+    }
+    const QPixmap Picture = LoadPicture(Name);
+    return Picture.isNull() || Picture.size() == Size
+               ? Picture
+               : Picture.scaled(Size, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
 }
 
 } // namespace Platform

@@ -77,27 +77,50 @@ void FitToText(QLabel& Label, const TControlDef& Definition) {
     Label.resize(Fitted.Width, Fitted.Height);
 }
 
-// A picture where the layout places it in its box, the part outside the box cut off.
-QLabel* NewPicture(const TControlDef& Definition, QWidget& Parent) {
-    auto* Image = new QLabel(&Parent);
-    QPixmap Picture = LoadPicture(*Definition.Picture);
-    const TSize Own{Picture.width(), Picture.height()};
-    const TSize Box = FitPicture(Definition, {*Definition.Width, *Definition.Height}, Own);
-    Image->setGeometry(*Definition.Left, *Definition.Top, Box.Width, Box.Height);
-    const TRect Place = PictureRect(*Definition.PictureLayout, Box, Own);
-    const QRect Placed(Place.Left, Place.Top, Place.Width, Place.Height);
-    if (!Picture.isNull() && Placed.size() != Picture.size())
-        Picture = Picture.scaled(Placed.size(), Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
-    // The label cuts off what lies beyond its right and bottom edges; what lies before its
-    // left and top edges is cut off here.
-    const QPoint Corner(std::max(Place.Left, 0), std::max(Place.Top, 0));
-    if (!Picture.isNull() && Corner != Placed.topLeft())
-        Picture = Picture.copy(QRect(Corner - Placed.topLeft(), Picture.size()));
-    Image->setAlignment(Qt::AlignLeft | Qt::AlignTop);
-    Image->setContentsMargins(Corner.x(), Corner.y(), 0, 0);
-    Image->setPixmap(Picture);
-    return Image;
+} // namespace
+
+TPictureWidget::TPictureWidget(const TControlDef& Definition, QWidget& Parent)
+    : QLabel(&Parent), FDefinition(Definition) {
+    // Its box comes from the picture's own size, the same at every density.
+    FOwn = devicePixelRatioF() == 1 ? LoadPicture(*Definition.Picture).size()
+                                    : PictureSize(*Definition.Picture);
+    const TSize Box = FitPicture(Definition, {*Definition.Width, *Definition.Height},
+                                 {FOwn.width(), FOwn.height()});
+    setGeometry(*Definition.Left, *Definition.Top, Box.Width, Box.Height);
+    setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    Draw();
 }
+
+// A window that moves to another screen tells every widget in it.
+bool TPictureWidget::event(QEvent* Event) {
+    if (Event->type() == QEvent::ScreenChangeInternal)
+        Draw();
+    return QLabel::event(Event);
+}
+
+// Where the layout places the picture in its box, the part outside the box cut off.
+void TPictureWidget::Draw() {
+    const qreal Ratio = devicePixelRatioF();
+    if (Ratio == FRatio || FOwn.isEmpty())
+        return;
+    FRatio = Ratio;
+    const TRect Place =
+        PictureRect(*FDefinition.PictureLayout, {width(), height()}, {FOwn.width(), FOwn.height()});
+    const QRect Placed(Place.Left, Place.Top, Place.Width, Place.Height);
+    QPixmap Picture = LoadPicture(*FDefinition.Picture, Placed.size(), Ratio);
+    // The label cuts off what lies beyond its right and bottom edges; what lies before its
+    // left and top edges is cut off here, in the picture's own pixels.
+    const QPoint Corner(std::max(Place.Left, 0), std::max(Place.Top, 0));
+    if (!Picture.isNull() && Corner != Placed.topLeft()) {
+        const qreal Own = Picture.devicePixelRatio();
+        Picture = Picture.copy(QRect((Corner - Placed.topLeft()) * Own, Picture.size()));
+        Picture.setDevicePixelRatio(Own);
+    }
+    setContentsMargins(Corner.x(), Corner.y(), 0, 0);
+    setPixmap(Picture);
+}
+
+namespace {
 
 QWidget* NewWidget(const TControlDef& Definition, QWidget& Parent) {
     const QString Caption = ToQString(Definition.Caption);
@@ -120,7 +143,7 @@ QWidget* NewWidget(const TControlDef& Definition, QWidget& Parent) {
         return Label;
     }
     case TControlKind::Image:
-        return NewPicture(Definition, Parent);
+        return new TPictureWidget(Definition, Parent);
     case TControlKind::RadioButton: {
         auto* Radio = new TRadioButtonWidget(Caption, &Parent);
         Radio->WordWrap = *Definition.WordWrap;

@@ -8,15 +8,18 @@
 
 #include <QAccessibleInterface>
 #include <QApplication>
+#include <QLabel>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTimer>
 #include <QWidget>
 
+#include <cstdint>
 #include <map>
 #include <memory>
 #include <optional>
+#include <span>
 #include <string>
 #include <thread>
 #include <vector>
@@ -60,6 +63,24 @@ private:
     QRect TextRect() const;
 };
 
+// A picture as its definition places it in its box, drawn for the density of the screen its
+// window is on, and drawn again when the window moves to a screen of another density.
+class TPictureWidget : public QLabel {
+public:
+    TPictureWidget(const TControlDef& Definition, QWidget& Parent);
+
+protected:
+    bool event(QEvent* Event) override;
+
+private:
+    // Shows the picture as the screen's density wants it, unless it already does.
+    void Draw();
+
+    const TControlDef& FDefinition;
+    QSize FOwn;       // the picture's own size, in the window's pixels
+    qreal FRatio = 0; // the device pixels to one of the window's it is drawn for
+};
+
 struct TControl::TNative {
     QWidget* Widget = nullptr; // owned by its parent widget; null until its window is made
     // A label that sizes itself to its text is measured when its window is first shown, or
@@ -77,7 +98,10 @@ struct TForm::TNative {
 
 struct TApplication::TNative {
     std::unique_ptr<QApplication> OwnApplication; // null when the toolkit was already running
+    // The pictures decoded or drawn so far, by their source's name and size; the sizes of the
+    // pictures at 96 dpi measured where only a denser screen's are drawn.
     std::map<std::string, QPixmap, std::less<>> Pictures;
+    std::map<std::string, QSize, std::less<>> PictureSizes;
     std::map<std::string, QByteArray, std::less<>> Resources; // read so far
     // Reads the desktop's font configuration while the toolkit starts; see Initialize.
     std::jthread FontConfiguration;
@@ -103,11 +127,29 @@ QAccessibleInterface* PanelAccessible(QObject* Object);
 // stand-in where the desktop lacks it.
 QString FontFamily(std::string_view Name);
 
+// Waits for the desktop's font configuration, read while the toolkit starts.
+void JoinFontConfiguration();
+
 QImage ToQImage(const TBitmap& Bitmap);
 
 // A picture built into the program, decoded once and shared; an empty pixmap, after a
 // warning on stderr, when it cannot be decoded.
 QPixmap LoadPicture(std::string_view Name);
+
+// A picture built into the program as a window shows it at Size, in the window's pixels, on a
+// screen where Ratio device pixels stand for one of them: from the source the shared rule picks,
+// its JPEG or icon file scaled smoothly where Size is not its own, or its vector drawing drawn
+// at Size times Ratio. Each once and shared; where the drawing fails, the JPEG or icon file
+// after a warning on stderr.
+QPixmap LoadPicture(std::string_view Name, QSize Size, qreal Ratio);
+
+// The size of a picture built into the program at 96 dpi, found without decoding it where it
+// is not decoded already; empty when it cannot be shown.
+QSize PictureSize(std::string_view Name);
+
+// A vector drawing, an SVG document, drawn over an image of Pixels; a null image and the reason
+// in Error when it cannot be.
+QImage DrawVector(std::span<const std::uint8_t> Drawing, QSize Pixels, std::string& Error);
 
 // Sizes a self-sizing label to its text if that is still to be done.
 void FitToText(const TControl& Control);
