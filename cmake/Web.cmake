@@ -85,6 +85,12 @@ endif()
 file(GLOB SMEKHOSKOP_PAGE_TEXTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp
      ${PROJECT_SOURCE_DIR}/src/*.h ${PROJECT_SOURCE_DIR}/src/platform/*.cpp
      ${PROJECT_SOURCE_DIR}/src/platform/web/*.cpp)
+# The vector drawings of the pictures (assets/src/), which a page of the program carries beside
+# them and draws on a screen denser than 96 dpi. The program's icon file needs none: its images of
+# 32 and 48 pixels serve the page's icon, 16 pixels wide, on screens up to three times as dense.
+set(SMEKHOSKOP_PAGE_DRAWINGS banner clown emblem marker scale)
+list(TRANSFORM SMEKHOSKOP_PAGE_DRAWINGS PREPEND ${PROJECT_SOURCE_DIR}/assets/src/)
+list(TRANSFORM SMEKHOSKOP_PAGE_DRAWINGS APPEND .svg)
 function(smekhoskop_page Output)
     cmake_parse_arguments(PARSE_ARGV 1 Page "FIRST_WINDOW" "PROGRAM;SHELL" "PICTURES")
     set(Shell ${PROJECT_SOURCE_DIR}/src/smekhoskop.html.in)
@@ -116,8 +122,8 @@ function(smekhoskop_page Output)
         set_property(TARGET ${Target} APPEND PROPERTY LINK_DEPENDS ${SMEKHOSKOP_BASE64})
         list(APPEND Options --script $<TARGET_FILE:${Target}>
              --program $<TARGET_FILE_DIR:${Target}>/$<TARGET_FILE_BASE_NAME:${Target}>.wasm
-             --files ${SMEKHOSKOP_PICTURES} --base64 ${SMEKHOSKOP_BASE64})
-        list(APPEND Depends ${Target} ${SMEKHOSKOP_PICTURES})
+             --files ${SMEKHOSKOP_PICTURES} ${SMEKHOSKOP_PAGE_DRAWINGS} --base64 ${SMEKHOSKOP_BASE64})
+        list(APPEND Depends ${Target} ${SMEKHOSKOP_PICTURES} ${SMEKHOSKOP_PAGE_DRAWINGS})
     endif()
     if(Page_FIRST_WINDOW)
         # Drawn by cmake/draw-first-window.mjs with the puppeteer-core the browser suite pins,
@@ -140,7 +146,7 @@ function(smekhoskop_page Output)
     endif()
     add_custom_command(OUTPUT ${Output}
         COMMAND ${Python3_EXECUTABLE} ${Maker} --shell ${Shell} --output ${Output}
-                --icon ${PROJECT_SOURCE_DIR}/assets/icons/smekhoskop-32.png
+                --icon ${PROJECT_SOURCE_DIR}/assets/src/smekhoskop.svg
                 --fonts ${SMEKHOSKOP_FONTS}/usr/share/fonts/truetype/liberation2
                 --pyftsubset ${SMEKHOSKOP_PYFTSUBSET}
                 --work ${CMAKE_CURRENT_BINARY_DIR}/${Name}_page

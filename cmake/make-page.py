@@ -9,16 +9,17 @@ The program's files (its pictures and icons) go into the page as data: URLs, in 
 the page shows them as they are, and the program reads them from there.
 
 A page can show its first window before its program runs (--first-window): the page is made
-once without it and opened in headless Chromium, where the program, once it has shown its first
-window, gives it as a page carries it (smekhoskopDrawnInAdvance, in
-src/platform/web/DrawnInAdvance.cpp): its markup without the names that only the program's own
-window answers to and without its place, inert, each picture named by its file; the size of its
-frame, whether it stands in a column, and the style sheet of the windows. It goes into the page
-as its definition draws it in place of @FIRST_WINDOW@, in a column at the widths of the phones
-most used and at the widest a column is, for a phone on its side, in place of
-@FIRST_WINDOW_COLUMNS@, and the style sheet, with the rules that show each where the program
-would show it so, in place of @FIRST_WINDOW_STYLE@. The program, once running, shows its own
-window in its place.
+once without it and opened in headless Chromium (cmake/draw-first-window.mjs), where the
+program, once it has shown its first window, gives it as a page carries it
+(smekhoskopDrawnInAdvance, in src/platform/web/DrawnInAdvance.cpp): its markup without the
+names that only the program's own window answers to and without its place, inert, each picture
+named by its file; the size of its frame, whether it stands in a column, and the style sheet of
+the windows. It is drawn so as its definition draws it, and in a column at the widths of the
+phones most used and at the widest a column is, for a phone on its side: the same elements
+each time, at other boxes and sizes. The page carries it once, in place of @FIRST_WINDOW@, with
+its pictures, and each layout's own boxes and sizes as rules of the style sheet that hold where
+the program would lay it out so, in place of @FIRST_WINDOW_STYLE@; where none holds, the page
+says it is loading. The program, once running, shows its own window in its place.
 
 What is drawn so depends on the program's definition of its first window, its layout of it as
 drawn and in a column, and the style sheet of its windows, which the program gives; on the
@@ -49,7 +50,7 @@ import json
 import pathlib
 import re
 import subprocess
-import tempfile
+import urllib.parse
 import zlib
 
 # (the family the windows name, its weight, the Liberation 2 face that stands in for it): the
@@ -78,7 +79,7 @@ DESKTOP = (1280, 800)
 DRAWN_HEIGHT = 2000
 
 # The kinds of the files a page carries, by their endings.
-KINDS = {".jpg": "image/jpeg", ".ico": "image/x-icon", ".png": "image/png"}
+KINDS = {".jpg": "image/jpeg", ".ico": "image/x-icon", ".png": "image/png", ".svg": "image/svg+xml"}
 
 
 # The scripts the page runs: each of its own, and the program's, which its loader runs from the
@@ -119,6 +120,18 @@ def filled(shell, values):
 
 def data_url(kind, data):
     return f"data:{kind};base64,{base64.b64encode(data).decode('ascii')}"
+
+
+def file_url(file):
+    """A file as the page carries it: base64, or a vector drawing as its text, without its
+    comments and the white space between its elements, which compresses with the page where
+    base64 would not. Its spaces, and what would end an attribute, a reference or a percent
+    sign, are escaped: the address stands in a srcset, which spaces divide."""
+    if file.suffix != ".svg":
+        return data_url(KINDS[file.suffix], file.read_bytes())
+    text = re.sub(r"<!--.*?-->|<\?xml.*?\?>", "", file.read_text(encoding="utf-8"), flags=re.DOTALL)
+    text = re.sub(r"\s+", " ", re.sub(r">\s+<", "><", text.strip()))
+    return f"data:{KINDS['.svg']}," + urllib.parse.quote(text, safe="<>/:=;,'.()-_!*~+?@[]")
 
 
 # An element's start tag in the markup the browser writes out, and an attribute of it.
@@ -243,7 +256,7 @@ def one_window(layouts):
     for holding, by_element in differing.items():
         where = ", ".join(layouts[index][0] for index in holding)
         rules.append(f"@media {where} {{ " + " ".join(
-            f'.smekhoskop-drawn [data-drawn="{element}"] {{ {"; ".join(given)} }}'
+            f'[data-drawn="{element}"] {{ {"; ".join(given)} }}'
             for element, given in by_element.items()) + " }")
     return "".join(merged), rules
 
@@ -288,11 +301,11 @@ def drawn_first_window(node, modules, chromium, page, files):
     shown = {}
 
     def picture(match):
-        name = match.group(1)
+        attribute, name = match.groups()
         shown[name] = files[name]
-        return f'src="{files[name]}" data-file="{name}"'
+        return f'{attribute}="{files[name]}" data-file="{name}"'
 
-    markup = re.sub(r'src="data:image/gif;base64,[^"]*" data-file="([^"]+)"', picture, markup)
+    markup = re.sub(r'(src|srcset)="[^"]*" data-file="([^"]+)"', picture, markup)
     window = (f'<div class="smekhoskop-drawn" aria-hidden="true"><div class="smekhoskop">'
               f"{markup}</div></div>")
     return window, shown, f"{first['style']}\n<style>\n" + "\n".join(rules) + "\n</style>"
@@ -409,7 +422,7 @@ def main():
         rules.append(f'@font-face {{ font-family: "{family}"; font-weight: {weight}; '
                      f'src: url({data_url("font/woff2", faces[face])}) format("woff2") }}')
 
-    values = {"ICON": data_url("image/png", options.icon.read_bytes()),
+    values = {"ICON": file_url(options.icon),
               "LICENCE": licence(options.licence), "FONT_FACES": "\n".join(rules),
               "FIRST_WINDOW": "", "FIRST_WINDOW_STYLE": ""}
     if options.script:
@@ -422,7 +435,7 @@ def main():
         values["BASE64"] = options.base64.read_text(encoding="utf-8")
     values.update((picture.name, data_url("image/jpeg", picture.read_bytes()))
                   for picture in options.picture)
-    files = {file.name: data_url(KINDS[file.suffix], file.read_bytes()) for file in options.files}
+    files = {file.name: file_url(file) for file in options.files}
     values["FILES"] = json.dumps(files)
     shell = options.shell.read_text(encoding="utf-8")
     if options.first_window:

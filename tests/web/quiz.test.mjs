@@ -301,7 +301,7 @@ for (const [name, options] of Object.entries(browsers)) {
                                  { polling: 50, timeout: 5000 });
       assert.deepEqual(await shown(page), ["Form1"]);
       // The program's own icon file replaces the page's icon once the page is idle.
-      assert.equal(await page.evaluate(() => window.iconAtStart), "image/png");
+      assert.equal(await page.evaluate(() => window.iconAtStart), "image/svg+xml");
       const icon = await page.$eval("link[rel='icon']", (link) => [link.type, link.href.slice(0, 31)]);
       assert.deepEqual(icon, ["image/x-icon", "data:image/x-icon;base64,AAABAA"]);
       await page.close();
