@@ -126,12 +126,15 @@ def file_url(file):
     """A file as the page carries it: base64, or a vector drawing as its text, without its
     comments and the white space between its elements, which compresses with the page where
     base64 would not. Its spaces, and what would end an attribute, a reference or a percent
-    sign, are escaped: the address stands in a srcset, which spaces divide."""
+    sign, are escaped: the address stands in a srcset, which spaces divide. A drawing fills the
+    box it is drawn in, as the picture's file does where the page shrinks the picture to a
+    column's size."""
     if file.suffix != ".svg":
         return data_url(KINDS[file.suffix], file.read_bytes())
     text = re.sub(r"<!--.*?-->|<\?xml.*?\?>", "", file.read_text(encoding="utf-8"), flags=re.DOTALL)
+    text = text.replace("<svg ", '<svg preserveAspectRatio="none" ', 1)
     text = re.sub(r"\s+", " ", re.sub(r">\s+<", "><", text.strip()))
-    return f"data:{KINDS['.svg']}," + urllib.parse.quote(text, safe="<>/:=;,'.()-_!*~+?@[]")
+    return f"data:{KINDS['.svg']}," + urllib.parse.quote(text, safe="/:=;,'.()-_!*~+?@[]")
 
 
 # An element's start tag in the markup the browser writes out, and an attribute of it.
