@@ -103,3 +103,22 @@ for (const name of Object.keys(browsers)) {
     assert.deepEqual(faults, []);
   });
 }
+
+// Which source each picture of every window is drawn from, by the screen's density: its file at
+// 1, where the page decodes no other, and its vector drawing above, where the rule of a
+// picture's sources gives it for any density a file of scale 1 does not serve.
+for (const name of Object.keys(browsers)) {
+  test(`each picture's file at 96 dpi and its vector drawing above, in ${name}`, async (t) => {
+    const browser = await launch(name, t);
+    for (const deviceScaleFactor of [1, 1.25, 1.5]) {
+      const { page } = await openPage(browser, { viewport: { width: 1000, height: 700, deviceScaleFactor } });
+      await page.waitForFunction(() => document.querySelectorAll("section[data-form]").length === 11,
+                                 { polling: 50, timeout: 5000 });
+      const drawn = await page.$$eval("section[data-form] img", (images) => [...new Set(images
+        .map((image) => image.currentSrc.slice(0, image.currentSrc.indexOf(",")).replace(";base64", "")))]);
+      assert.deepEqual(drawn.sort(), deviceScaleFactor === 1 ? ["data:image/jpeg", "data:image/x-icon"]
+                                                             : ["data:image/svg+xml"], `at ${deviceScaleFactor}`);
+      await page.close();
+    }
+  });
+}
