@@ -6,7 +6,8 @@
 // as its definition draws it on a desktop's screen, then in a column on a phone at each width
 // of the list given on standard input, and at the program's widest column, for a phone on its
 // side, which the first gives. Each window's style attributes are written out as the browser
-// reads them, so that the layouts can be compared declaration by declaration.
+// reads them, so that the layouts can be compared declaration by declaration, and each comes
+// with the faces its texts are drawn in (faces: [family, weight]).
 
 import { readFileSync } from "node:fs";
 import { createRequire } from "node:module";
@@ -29,15 +30,24 @@ try {
     await page.setViewport({ width, height: viewportHeight });
     await page.goto(pathToFileURL(path).href, { waitUntil: "load" });
     const handle = await page.waitForFunction(() => {
-      const window = Module.smekhoskopDrawnInAdvance?.();
-      if (!window)
+      const given = Module.smekhoskopDrawnInAdvance?.();
+      if (!given)
         return null;
       const template = document.createElement("template");
-      template.innerHTML = window.markup;
+      template.innerHTML = given.markup;
       for (const element of template.content.querySelectorAll("[style]"))
         element.setAttribute("style", element.style.cssText);
-      window.markup = template.innerHTML;
-      return window;
+      given.markup = template.innerHTML;
+      // The faces of its texts, as the page's own window draws them: [family, weight].
+      const shown = document.querySelector("section[data-form]:not([hidden])");
+      const texts = [shown, ...shown.querySelectorAll("*")].filter((element) => [...element.childNodes]
+        .some((node) => node.nodeType === Node.TEXT_NODE && node.textContent.trim()));
+      given.faces = [...new Set(texts.map((element) => {
+        const style = getComputedStyle(element);
+        return JSON.stringify([style.fontFamily.split(",")[0].replaceAll('"', ""),
+                               Number(style.fontWeight) >= 600 ? "bold" : "normal"]);
+      }))].map((face) => JSON.parse(face));
+      return given;
     }, { polling: 50, timeout: 60000 });
     const window = await handle.jsonValue();
     await page.close();

@@ -269,7 +269,8 @@ def drawn_first_window(node, modules, chromium, page, files):
     definition draws it, and in a column at each of PHONE_WIDTHS and at the widest a column is,
     for a phone on its side, each where the program would show it so. One window for the page's
     body, with its pictures, the page's files it shows (Files, by name), and for its head the
-    style sheet of the program's windows with the rules that lay it out for each."""
+    style sheet of the program's windows with the rules that lay it out for each; and the faces
+    its texts are drawn in, as (family, weight)."""
     first, *columns = drawn_in_advance(node, modules, chromium, page)
     assert not first["column"], f"the window does not fit {DESKTOP[0]} × {DESKTOP[1]}"
     upright = first["uprightWidth"]
@@ -294,8 +295,8 @@ def drawn_first_window(node, modules, chromium, page, files):
         rules.append(centred(where, width, f"min({height}px, 100%)"))
     markup, differing = one_window(layouts)
     rules += differing
-    columns = ", ".join(where for where, _, _ in layouts[1:])
-    rules.append(f"@media {columns} {{ {' '.join(column_rules(first['style']))} }}")
+    in_column = ", ".join(where for where, _, _ in layouts[1:])
+    rules.append(f"@media {in_column} {{ {' '.join(column_rules(first['style']))} }}")
     # Shown where one of the layouts holds; elsewhere the page says it is loading.
     rules.append(".smekhoskop-drawn { display: none }")
     rules.append(f"@media {', '.join(where for where, _, _ in layouts)} {{ "
@@ -311,7 +312,9 @@ def drawn_first_window(node, modules, chromium, page, files):
     markup = re.sub(r'(src|srcset)="[^"]*" data-file="([^"]+)"', picture, markup)
     window = (f'<div class="smekhoskop-drawn" aria-hidden="true"><div class="smekhoskop">'
               f"{markup}</div></div>")
-    return window, shown, f"{first['style']}\n<style>\n" + "\n".join(rules) + "\n</style>"
+    used = {tuple(face) for layout in [first, *columns] for face in layout["faces"]}
+    return (window, shown, f"{first['style']}\n<style>\n" + "\n".join(rules) + "\n</style>",
+            used)
 
 
 def deflated(data):
@@ -417,17 +420,24 @@ def main():
     text_file = options.work / "characters.txt"
     text_file.write_text(characters([options.shell, *options.texts]), encoding="utf-8")
     faces = {}
-    rules = []
-    for family, weight, face in FACES:
+    for _, _, face in FACES:
         if face not in faces:
             output = options.work / pathlib.Path(face).with_suffix(".woff2").name
-            faces[face] = subset(options.pyftsubset, options.fonts / face, text_file, output)
-        rules.append(f'@font-face {{ font-family: "{family}"; font-weight: {weight}; '
-                     f'src: url({data_url("font/woff2", faces[face])}) format("woff2") }}')
+            faces[face] = data_url("font/woff2", subset(options.pyftsubset, options.fonts / face,
+                                                        text_file, output))
 
-    values = {"ICON": file_url(options.icon),
-              "LICENCE": licence(options.licence), "FONT_FACES": "\n".join(rules),
-              "FIRST_WINDOW": "", "FIRST_WINDOW_STYLE": ""}
+    def font_faces(early):
+        """The rules of the faces in the page's style sheet (Early tells which), and the rest
+        as (family, weight, data: URL) for its loader to make ready after the first window."""
+        rules = [f'@font-face {{ font-family: "{family}"; font-weight: {weight}; '
+                 f'src: url({faces[face]}) format("woff2") }}'
+                 for family, weight, face in FACES if early(family, weight)]
+        later = [[family, weight, faces[face]] for family, weight, face in FACES
+                 if not early(family, weight)]
+        return {"FONT_FACES": "\n".join(rules), "LATER_FONT_FACES": json.dumps(later)}
+
+    values = {"ICON": file_url(options.icon), "LICENCE": licence(options.licence),
+              "FIRST_WINDOW": "", "FIRST_WINDOW_STYLE": "", **font_faces(lambda *_: True)}
     if options.script:
         # A script ends at the first "</script" in it, whatever stands around it.
         values["SCRIPT"] = re.sub("</(script)", r"<\\/\1",
@@ -444,12 +454,14 @@ def main():
     if options.first_window:
         without = options.work / "without-first-window.html"
         without.write_text(filled(shell, values), encoding="utf-8")
-        window, shown, style = drawn_first_window(options.node, options.modules, options.chromium,
-                                                  without, files)
-        # The files the window drawn in advance shows are carried there, once.
+        window, shown, style, used = drawn_first_window(options.node, options.modules,
+                                                        options.chromium, without, files)
+        # The files the window drawn in advance shows are carried there, once; the faces it does
+        # not use come after it.
         values.update(FIRST_WINDOW=window, FIRST_WINDOW_STYLE=style,
                       FILES=json.dumps({name: address for name, address in files.items()
-                                        if name not in shown}))
+                                        if name not in shown}),
+                      **font_faces(lambda family, weight: (family, weight) in used))
     options.output.write_text(filled(shell, values), encoding="utf-8")
 
 
