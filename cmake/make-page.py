@@ -446,8 +446,7 @@ def main():
         values["PROGRAM"] = base64.b64encode(deflated(options.program.read_bytes())).decode("ascii")
     if options.base64:
         values["BASE64"] = options.base64.read_text(encoding="utf-8")
-    values.update((picture.name, data_url("image/jpeg", picture.read_bytes()))
-                  for picture in options.picture)
+    values.update((picture.name, file_url(picture)) for picture in options.picture)
     files = {file.name: file_url(file) for file in options.files}
     values["FILES"] = json.dumps(files)
     shell = options.shell.read_text(encoding="utf-8")
