@@ -39,7 +39,12 @@ characters the page can show (those of the string literals of the sources given 
 and the texts of its shell and of any other shell given there), without hinting, as WOFF2: a
 few kilobytes each, where the whole faces would take a hundred. Their name tables keep only the
 copyright and the licence: the licence reserves the name Liberation to the fonts as they were
-made. Its text goes into the page.
+made. Its text goes into the page. A page that shows its first window before its program runs
+carries in its head, in place of @FONT_FACES@, the faces that window's texts are drawn in, and
+the others after it, in place of @LATER_FONT_FACES@, for its loader to make ready.
+
+The page is ordered for its first window: its head, the window with its pictures, and then the
+rest, the program last. Each placeholder of the shell is filled in one pass.
 """
 
 import argparse
