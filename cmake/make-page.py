@@ -239,6 +239,8 @@ def one_window(layouts):
             f"the layouts differ in the attributes of {attributes}"
         declarations = [dict(part.split(": ", 1) for part in style.rstrip(";").split("; ")
                              if part) for style in styles]
+        assert all(given.keys() == declarations[0].keys() for given in declarations), \
+            f"the layouts style an element with other properties: {styles}"
         if "smekhoskop-client" in attributes[0].get("class", ""):
             for given, (_, _, height) in zip(declarations, layouts):
                 if height:
