@@ -69,7 +69,8 @@ endfunction()
 # cmake/make-page.py: the fonts the windows name, subset to the characters of the program's
 # texts and of the program's shell, its icon and the licence of the fonts; the pictures given,
 # each in place of @its file name@. With PROGRAM, Target's script and its WebAssembly, deflated,
-# go into the page, with the program's pictures and icons, which it reads from the page. With
+# go into the page, with the program's pictures and icons, which it reads from the page, and
+# the pictures' vector drawings. With
 # FIRST_WINDOW, the page shows Target's first window, as Target gives it in headless Chromium,
 # before the program runs.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
