@@ -64,12 +64,15 @@ function(smekhoskop_resources Target)
     target_include_directories(${Target} PRIVATE ${PROJECT_SOURCE_DIR}/src)
 endfunction()
 
-# smekhoskop_page(Target OUTPUT [FIRST_WINDOW]): the page OUTPUT (an .html file) with
-# Target's script inside: the shell src/smekhoskop.html.in with the fonts the windows
-# name, subset to the characters of the program's texts, the program's pictures and icons,
-# which it reads from the page, its icon and the licence of the fonts. Target's script and its
-# WebAssembly, deflated, go into the page. With FIRST_WINDOW, the page shows Target's first
-# window, as Target gives it in headless Chromium, before the program runs.
+# smekhoskop_page(OUTPUT [PROGRAM Target] [FIRST_WINDOW] [SHELL Shell] [PICTURES File...]): the
+# page OUTPUT (an .html file) made from Shell (src/smekhoskop.html.in unless given) by
+# cmake/make-page.py: the fonts the windows name, subset to the characters of the program's
+# texts and of the program's shell, its icon and the licence of the fonts; the pictures given,
+# each in place of @its file name@. With PROGRAM, Target's script and its WebAssembly, deflated,
+# go into the page, with the program's pictures and icons, which it reads from the page, and
+# the pictures' vector drawings. With
+# FIRST_WINDOW, the page shows Target's first window, as Target gives it in headless Chromium,
+# before the program runs.
 find_package(Python3 REQUIRED COMPONENTS Interpreter)
 find_program(SMEKHOSKOP_PYFTSUBSET pyftsubset REQUIRED)
 # Where scripts/install-deps --web unpacked the package of the Liberation 2 fonts (see
@@ -83,43 +86,76 @@ endif()
 file(GLOB SMEKHOSKOP_PAGE_TEXTS CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/src/*.cpp
      ${PROJECT_SOURCE_DIR}/src/*.h ${PROJECT_SOURCE_DIR}/src/platform/*.cpp
      ${PROJECT_SOURCE_DIR}/src/platform/web/*.cpp)
-function(smekhoskop_page Target Output)
-    cmake_parse_arguments(PARSE_ARGV 2 Page "FIRST_WINDOW" "" "")
-    # A page has no file system, runs in no node and allocates little: the smaller runtime for
-    # each. Its loader gives the runtime two settings, and every browser it runs in decodes text
-    # itself. Linked at -O3 (its code stays compiled at -O2), the program's imports and exports
-    # get short names: with the two above, the runtime's script is 2 KB smaller compressed. The
-    # runtime makes its calls into the program without making code from strings, which embind
-    # would do for speed and the page's policy refuses.
-    target_link_options(${Target} PRIVATE -sENVIRONMENT=web -sFILESYSTEM=0 -sMALLOC=emmalloc
-        "-sINCOMING_MODULE_JS_API=[onAbort,instantiateWasm]" -sTEXTDECODER=2 -O3
-        -sDYNAMIC_EXECUTION=0)
-    target_sources(${Target} PRIVATE ${PROJECT_SOURCE_DIR}/src/resources/PageResources.cpp)
-    target_include_directories(${Target} PRIVATE ${PROJECT_SOURCE_DIR}/src)
-    set_property(TARGET ${Target} APPEND PROPERTY LINK_DEPENDS ${SMEKHOSKOP_BASE64})
-    set(Drawn "")
-    if(Page_FIRST_WINDOW)
-        find_program(SMEKHOSKOP_CHROMIUM chromium REQUIRED)
-        set(Drawn --first-window --chromium ${SMEKHOSKOP_CHROMIUM})
-    endif()
+# The vector drawings of the pictures (assets/src/), which a page of the program carries beside
+# them and draws on a screen denser than 96 dpi. The program's icon file needs none: its images of
+# 32 and 48 pixels serve the page's icon, 16 pixels wide, on screens up to three times as dense.
+set(SMEKHOSKOP_PAGE_DRAWINGS banner clown emblem marker scale)
+list(TRANSFORM SMEKHOSKOP_PAGE_DRAWINGS PREPEND ${PROJECT_SOURCE_DIR}/assets/src/)
+list(TRANSFORM SMEKHOSKOP_PAGE_DRAWINGS APPEND .svg)
+function(smekhoskop_page Output)
+    cmake_parse_arguments(PARSE_ARGV 1 Page "FIRST_WINDOW" "PROGRAM;SHELL" "PICTURES")
     set(Shell ${PROJECT_SOURCE_DIR}/src/smekhoskop.html.in)
+    if(Page_SHELL)
+        get_filename_component(Shell ${Page_SHELL} ABSOLUTE)
+    endif()
     set(Maker ${PROJECT_SOURCE_DIR}/cmake/make-page.py)
+    get_filename_component(Name ${Output} NAME_WE)
+    set(Options "")
+    set(Depends ${Shell} ${Maker} ${SMEKHOSKOP_PAGE_TEXTS} ${SMEKHOSKOP_BASE64})
+    foreach(Picture ${Page_PICTURES})
+        get_filename_component(Picture ${Picture} ABSOLUTE)
+        list(APPEND Options --picture ${Picture})
+        list(APPEND Depends ${Picture})
+    endforeach()
+    if(Page_PROGRAM)
+        set(Target ${Page_PROGRAM})
+        # A page has no file system, runs in no node and allocates little: the smaller runtime
+        # for each. Its loader gives the runtime two settings, and every browser it runs in
+        # decodes text itself. Linked at -O3 (its code stays compiled at -O2), the program's
+        # imports and exports get short names: with the two above, the runtime's script is 2 KB
+        # smaller compressed. The runtime makes its calls into the program without making code
+        # from strings, which embind would do for speed and the page's policy refuses.
+        target_link_options(${Target} PRIVATE -sENVIRONMENT=web -sFILESYSTEM=0
+            -sMALLOC=emmalloc "-sINCOMING_MODULE_JS_API=[onAbort,instantiateWasm]" -sTEXTDECODER=2
+            -O3 -sDYNAMIC_EXECUTION=0)
+        target_sources(${Target} PRIVATE ${PROJECT_SOURCE_DIR}/src/resources/PageResources.cpp)
+        target_include_directories(${Target} PRIVATE ${PROJECT_SOURCE_DIR}/src)
+        set_property(TARGET ${Target} APPEND PROPERTY LINK_DEPENDS ${SMEKHOSKOP_BASE64})
+        list(APPEND Options --script $<TARGET_FILE:${Target}>
+             --program $<TARGET_FILE_DIR:${Target}>/$<TARGET_FILE_BASE_NAME:${Target}>.wasm
+             --files ${SMEKHOSKOP_PICTURES} ${SMEKHOSKOP_PAGE_DRAWINGS} --base64 ${SMEKHOSKOP_BASE64})
+        list(APPEND Depends ${Target} ${SMEKHOSKOP_PICTURES} ${SMEKHOSKOP_PAGE_DRAWINGS})
+    endif()
+    if(Page_FIRST_WINDOW)
+        # Drawn by cmake/draw-first-window.mjs with the puppeteer-core the browser suite pins,
+        # installed into the suite's folder.
+        find_program(SMEKHOSKOP_CHROMIUM chromium REQUIRED)
+        set(Modules ${PROJECT_BINARY_DIR}/tests/web)
+        set(Installed ${CMAKE_CURRENT_BINARY_DIR}/${Name}_modules.stamp)
+        set(Lock ${PROJECT_SOURCE_DIR}/tests/web/package-lock.json)
+        add_custom_command(OUTPUT ${Installed}
+            COMMAND ${CMAKE_COMMAND} -E copy ${PROJECT_SOURCE_DIR}/tests/web/package.json ${Lock}
+                    ${Modules}
+            COMMAND ${PROJECT_SOURCE_DIR}/tests/web/npm-ci.sh ${Modules}
+            COMMAND ${CMAKE_COMMAND} -E touch ${Installed}
+            DEPENDS ${PROJECT_SOURCE_DIR}/tests/web/package.json ${Lock}
+            COMMENT "Installing the browser suite's packages, which draw the page's first window"
+            VERBATIM)
+        list(APPEND Options --first-window --chromium ${SMEKHOSKOP_CHROMIUM}
+             --node ${SMEKHOSKOP_NODE} --modules ${Modules})
+        list(APPEND Depends ${Installed} ${PROJECT_SOURCE_DIR}/cmake/draw-first-window.mjs)
+    endif()
     add_custom_command(OUTPUT ${Output}
-        COMMAND ${Python3_EXECUTABLE} ${Maker} --shell ${Shell}
-                --script $<TARGET_FILE:${Target}>
-                --program $<TARGET_FILE_DIR:${Target}>/$<TARGET_FILE_BASE_NAME:${Target}>.wasm
-                --output ${Output}
-                --icon ${PROJECT_SOURCE_DIR}/assets/icons/smekhoskop-32.png
+        COMMAND ${Python3_EXECUTABLE} ${Maker} --shell ${Shell} --output ${Output}
+                --icon ${PROJECT_SOURCE_DIR}/assets/src/smekhoskop.svg
                 --fonts ${SMEKHOSKOP_FONTS}/usr/share/fonts/truetype/liberation2
                 --pyftsubset ${SMEKHOSKOP_PYFTSUBSET}
-                --work ${CMAKE_CURRENT_BINARY_DIR}/${Target}_page
+                --work ${CMAKE_CURRENT_BINARY_DIR}/${Name}_page
                 --licence ${SMEKHOSKOP_FONTS}/usr/share/doc/fonts-liberation2/copyright
-                --texts ${SMEKHOSKOP_PAGE_TEXTS}
-                --files ${SMEKHOSKOP_PICTURES} --base64 ${SMEKHOSKOP_BASE64} ${Drawn}
-        DEPENDS ${Target} ${Shell} ${Maker} ${SMEKHOSKOP_PAGE_TEXTS} ${SMEKHOSKOP_PICTURES}
-                ${SMEKHOSKOP_BASE64}
-        COMMENT "Putting ${Target} into the page ${Output}"
+                --texts ${PROJECT_SOURCE_DIR}/src/smekhoskop.html.in ${SMEKHOSKOP_PAGE_TEXTS}
+                ${Options}
+        DEPENDS ${Depends}
+        COMMENT "Making the page ${Output}"
         VERBATIM)
-    get_filename_component(Name ${Output} NAME_WE)
     add_custom_target(${Name}_page ALL DEPENDS ${Output})
 endfunction()

@@ -9,16 +9,17 @@ The program's files (its pictures and icons) go into the page as data: URLs, in 
 the page shows them as they are, and the program reads them from there.
 
 A page can show its first window before its program runs (--first-window): the page is made
-once without it and opened in headless Chromium, where the program, once it has shown its first
-window, gives it as a page carries it (smekhoskopDrawnInAdvance, in
-src/platform/web/DrawnInAdvance.cpp): its markup without the names that only the program's own
-window answers to and without its place, inert, each picture named by its file; the size of its
-frame, whether it stands in a column, and the style sheet of the windows. It goes into the page
-as its definition draws it in place of @FIRST_WINDOW@, in a column at the widths of the phones
-most used and at the widest a column is, for a phone on its side, in place of
-@FIRST_WINDOW_COLUMNS@, and the style sheet, with the rules that show each where the program
-would show it so, in place of @FIRST_WINDOW_STYLE@. The program, once running, shows its own
-window in its place.
+once without it and opened in headless Chromium (cmake/draw-first-window.mjs), where the
+program, once it has shown its first window, gives it as a page carries it
+(smekhoskopDrawnInAdvance, in src/platform/web/DrawnInAdvance.cpp): its markup without the
+names that only the program's own window answers to and without its place, inert, each picture
+named by its file; the size of its frame, whether it stands in a column, and the style sheet of
+the windows. It is drawn so as its definition draws it, and in a column at the widths of the
+phones most used and at the widest a column is, for a phone on its side: the same elements
+each time, at other boxes and sizes. The page carries it once, in place of @FIRST_WINDOW@, with
+its pictures, and each layout's own boxes and sizes as rules of the style sheet that hold where
+the program would lay it out so, in place of @FIRST_WINDOW_STYLE@; where none holds, the page
+says it is loading. The program, once running, shows its own window in its place.
 
 What is drawn so depends on the program's definition of its first window, its layout of it as
 drawn and in a column, and the style sheet of its windows, which the program gives; on the
@@ -38,7 +39,12 @@ characters the page can show (those of the string literals of the sources given 
 and the texts of its shell and of any other shell given there), without hinting, as WOFF2: a
 few kilobytes each, where the whole faces would take a hundred. Their name tables keep only the
 copyright and the licence: the licence reserves the name Liberation to the fonts as they were
-made. Its text goes into the page.
+made. Its text goes into the page. A page that shows its first window before its program runs
+carries in its head, in place of @FONT_FACES@, the faces that window's texts are drawn in, and
+the others after it, in place of @LATER_FONT_FACES@, for its loader to make ready.
+
+The page is ordered for its first window: its head, the window with its pictures, and then the
+rest, the program last. Each placeholder of the shell is filled in one pass.
 """
 
 import argparse
@@ -49,7 +55,7 @@ import json
 import pathlib
 import re
 import subprocess
-import tempfile
+import urllib.parse
 import zlib
 
 # (the family the windows name, its weight, the Liberation 2 face that stands in for it): the
@@ -78,7 +84,7 @@ DESKTOP = (1280, 800)
 DRAWN_HEIGHT = 2000
 
 # The kinds of the files a page carries, by their endings.
-KINDS = {".jpg": "image/jpeg", ".ico": "image/x-icon", ".png": "image/png"}
+KINDS = {".jpg": "image/jpeg", ".ico": "image/x-icon", ".png": "image/png", ".svg": "image/svg+xml"}
 
 
 # The scripts the page runs: each of its own, and the program's, which its loader runs from the
@@ -92,117 +98,187 @@ def hash_source(script):
     return f"'sha256-{base64.b64encode(hashlib.sha256(script.encode()).digest()).decode()}'"
 
 
-def policy(page):
-    """The page's Content-Security-Policy, for the scripts the page runs."""
-    scripts = " ".join(hash_source(script) for script in SCRIPTS_RUN.findall(page))
+def policy(scripts):
+    """The page's Content-Security-Policy, for the scripts the page runs (their texts)."""
+    sources = " ".join(hash_source(script) for script in scripts)
     # The directives that default-src does not stand for are given their own.
     return ("default-src 'none'; "
-            f"script-src 'wasm-unsafe-eval' {scripts}; "
+            f"script-src 'wasm-unsafe-eval' {sources}; "
             # The program adds its style sheet to the page and places its elements by style
             # attributes in their markup, which no hash can stand for.
             "style-src 'unsafe-inline'; "
             "img-src data:; font-src data:; base-uri 'none'; form-action 'none'")
 
 
+# A placeholder of a shell: @NAME@, or @file name@ for a picture a hand-written page shows.
+PLACEHOLDER = re.compile(r"@([A-Za-z0-9_.-]+)@")
+
+
+def filled(shell, values):
+    """The shell with every placeholder in it given its value, in one pass, and its policy,
+    which allows the scripts it then runs, in place of @POLICY@."""
+    fill = lambda text: PLACEHOLDER.sub(lambda found: values[found.group(1)], text)
+    scripts = [fill(script) for script in SCRIPTS_RUN.findall(shell)]
+    return PLACEHOLDER.sub(lambda found: policy(scripts) if found.group(1) == "POLICY"
+                           else values[found.group(1)], shell)
+
+
 def data_url(kind, data):
     return f"data:{kind};base64,{base64.b64encode(data).decode('ascii')}"
 
 
-class BodyText(html.parser.HTMLParser):
-    """The text that stands in a document's body itself, outside any element in it."""
-
-    def __init__(self):
-        super().__init__()
-        self.tag = None
-        self.text = []
-
-    def handle_starttag(self, tag, attrs):
-        self.tag = tag
-
-    def handle_endtag(self, tag):
-        self.tag = None
-
-    def handle_data(self, data):
-        if self.tag == "body":
-            self.text.append(data)
+def file_url(file):
+    """A file as the page carries it: base64, or a vector drawing as its text, without its
+    comments and the white space between its elements, which compresses with the page where
+    base64 would not. Its spaces, and what would end an attribute, a reference or a percent
+    sign, are escaped: the address stands in a srcset, which spaces divide. A drawing fills the
+    box it is drawn in, as the picture's file does where the page shrinks the picture to a
+    column's size."""
+    if file.suffix != ".svg":
+        return data_url(KINDS[file.suffix], file.read_bytes())
+    text = re.sub(r"<!--.*?-->|<\?xml.*?\?>", "", file.read_text(encoding="utf-8"), flags=re.DOTALL)
+    text = text.replace("<svg ", '<svg preserveAspectRatio="none" ', 1)
+    text = re.sub(r"\s+", " ", re.sub(r">\s+<", "><", text.strip()))
+    return f"data:{KINDS['.svg']}," + urllib.parse.quote(text, safe="/:=;,'.()-_!*~+?@[]")
 
 
-def drawn_in_advance(chromium, page, phone):
-    """The first window as the program gives it to be drawn in advance (smekhoskopDrawnInAdvance)
-    in headless Chromium: as its definition draws it on a desktop's screen, then in a column on
-    the phone page at each of PHONE_WIDTHS, and at the program's widest column, for a phone on
-    its side, which the first gives.
-
-    Headless Chromium makes no window narrower than 500 pixels: each page is opened in a frame
-    of its size, and once the program shows its first window in every frame the body of the page
-    that holds them is replaced with what each program gave, as JSON, and the document dumped."""
-    frames = (f"const open = (page, width, height) => {{"
-              f'  const frame = document.createElement("iframe");'
-              f"  Object.assign(frame, {{src: page, width, height}});"
-              f'  frame.style = "position: absolute; left: 0; top: 0; border: 0";'
-              f"  document.body.append(frame);"
-              f"  return frame;"
-              f"}};"
-              f"const given = (frame) =>"
-              f"  frame.contentWindow.Module?.smekhoskopDrawnInAdvance?.() ?? null;"
-              f"const desktop = open({json.dumps(page.resolve().as_uri())}, {DESKTOP[0]}, "
-              f"{DESKTOP[1]});"
-              f"const phone = {json.dumps(phone.resolve().as_uri())};"
-              f"const columns = {json.dumps(PHONE_WIDTHS)}.map((width) =>"
-              f"  open(phone, width, {DRAWN_HEIGHT}));"
-              f"let sideways = null;"
-              f"const copy = setInterval(() => {{"
-              f"  const first = given(desktop);"
-              f"  if (!first) return;"
-              f"  sideways ??= open(phone, first.uprightWidth, {DRAWN_HEIGHT});"
-              f"  const drawn = [first, ...[...columns, sideways].map(given)];"
-              f"  if (drawn.some((window) => !window)) return;"
-              f"  clearInterval(copy);"
-              f"  document.body.replaceChildren(JSON.stringify(drawn));"
-              f"}}, 50);")
-    with tempfile.TemporaryDirectory() as work:
-        wrapper = pathlib.Path(work) / "frames.html"
-        wrapper.write_text(f'<!doctype html><body style="margin: 0"><script>{frames}</script>',
-                           encoding="utf-8")
-        # Virtual time runs the pages' timers at once; the host rules keep them off the network.
-        dump = subprocess.run(
-            [chromium, "--headless", "--no-sandbox", "--disable-gpu",
-             f"--user-data-dir={work}/profile", "--host-resolver-rules=MAP * ~NOTFOUND",
-             "--allow-file-access-from-files",
-             f"--window-size={DESKTOP[0]},{max(DESKTOP[1], DRAWN_HEIGHT)}",
-             "--virtual-time-budget=20000", "--dump-dom", wrapper.as_uri()],
-            check=True, capture_output=True, encoding="utf-8", timeout=180).stdout
-    body = BodyText()
-    body.feed(dump)
-    body.close()
-    if not body.text:
-        raise SystemExit(f"make-page: the page did not show its first window in {chromium}")
-    return json.loads("".join(body.text))
+# An element's start tag in the markup the browser writes out, and an attribute of it.
+START_TAG = re.compile(r'<([a-z][a-z0-9]*)((?: [^\s=>]+="[^"]*")*)>')
+ATTRIBUTE = re.compile(r' ([^\s=>]+)="([^"]*)"')
 
 
-def centred(layout, width, height):
-    """The rule that centres a window Width pixels wide and Height high (a length) in the
-    viewport, its left and top edges on whole pixels as the program puts them, and never above
-    or left of the viewport."""
-    return (f'[data-drawn="{layout}"] > section {{ '
-            f"left: max(0px, calc((100% - {width}px) / 2)); "
-            f"top: max(0px, calc((100% - {height}) / 2)); "
-            f"left: max(0px, round(down, (100% - {width}px) / 2, 1px)); "
-            f"top: max(0px, round(down, (100% - {height}) / 2, 1px)) }}")
-
-
-def drawn_first_windows(chromium, page):
-    """The window the page shows first, as the program gives it in headless Chromium: as its
-    definition draws it, and in a column at each of PHONE_WIDTHS and at the widest a column is,
-    for a phone on its side. Markup for the page's body, as drawn and in columns apart, and for
-    its head: each is shown where the program would show it so, and the page's style sheet of
-    its windows comes with them."""
+def drawn_in_advance(node, modules, chromium, page):
+    """The first window as the program gives it to be drawn in advance in headless Chromium
+    (cmake/draw-first-window.mjs): as its definition draws it on a desktop's screen, then in a
+    column on the phone page at each of PHONE_WIDTHS, and at the program's widest column, for a
+    phone on its side, which the first gives."""
+    drawer = pathlib.Path(__file__).with_name("draw-first-window.mjs")
     # A phone's scroll bars lie over what they scroll and take no room; headless Chromium's take
     # room unless a page says otherwise.
     phone = page.with_name(f"{page.stem}-phone.html")
     phone.write_text(page.read_text(encoding="utf-8").replace(
         "</head>", "<style>* { scrollbar-width: none }</style>\n</head>", 1), encoding="utf-8")
-    first, *columns = drawn_in_advance(chromium, page, phone)
+    asked = {"desktop": {"width": DESKTOP[0], "height": DESKTOP[1]}, "phones": PHONE_WIDTHS,
+             "height": DRAWN_HEIGHT}
+    drawn = subprocess.run([node, str(drawer), str(page), str(phone), str(modules), chromium],
+                           input=json.dumps(asked), check=True, capture_output=True,
+                           encoding="utf-8", timeout=180).stdout
+    return json.loads(drawn)
+
+
+def centred(where, width, height):
+    """The rule that centres the window drawn in advance, Width pixels wide and Height high (a
+    length), in the viewport where the media query Where holds, its left and top edges on whole
+    pixels as the program puts them, and never above or left of the viewport."""
+    return (f"@media {where} {{ .smekhoskop-drawn section {{ "
+            f"left: max(0px, calc((100% - {width}px) / 2)); "
+            f"top: max(0px, calc((100% - {height}) / 2)); "
+            f"left: max(0px, round(down, (100% - {width}px) / 2, 1px)); "
+            f"top: max(0px, round(down, (100% - {height}) / 2, 1px)) }} }}")
+
+
+def css_blocks(css):
+    """The top-level rules of a style sheet without comments, each as its prelude and body."""
+    css = re.sub(r"/\*.*?\*/", "", css, flags=re.DOTALL)
+    blocks, depth, start = [], 0, 0
+    for at, char in enumerate(css):
+        if char == "{":
+            if depth == 0:
+                prelude, opened = css[start:at].strip(), at
+            depth += 1
+        elif char == "}":
+            depth -= 1
+            if depth == 0:
+                blocks.append((prelude, css[opened + 1:at].strip()))
+                start = at + 1
+    return blocks
+
+
+def column_rules(css):
+    """The rules of the windows' style sheet that apply to a window in a column, for the window
+    drawn in advance: the style sheet knows a column by a class of its window, which the one
+    window drawn for every layout cannot carry only where it stands in a column."""
+    rules = []
+    for prelude, body in css_blocks(css):
+        if prelude.startswith("@media"):
+            inner = column_rules(body)
+            if inner:
+                rules.append(f"{prelude} {{ {' '.join(inner)} }}")
+        elif ".smekhoskop-column" in prelude:
+            rules.append(f"{prelude.replace('.smekhoskop-column', '.smekhoskop-drawn')} "
+                         f"{{ {body} }}")
+    return rules
+
+
+def one_window(layouts):
+    """The window drawn in advance for every layout, each a (media query, markup, height of the
+    client area's rule or None) of the same elements, as one window: what every layout gives
+    alike stays in the markup, and each of the elements' declarations that differ goes into a
+    rule that holds where the layouts that give it hold. Markup, and the rules."""
+    parts = [START_TAG.split(markup) for _, markup, _ in layouts]
+    assert all(len(split) == len(parts[0]) for split in parts), "the layouts differ in elements"
+    merged = []
+    # The declarations that differ, by the layouts they hold in, then by element.
+    differing = {}
+    for at in range(0, len(parts[0]), 3):
+        texts = {split[at] for split in parts}
+        assert len(texts) == 1, f"the layouts differ in the text {texts}"
+        merged.append(parts[0][at])
+        if at + 1 == len(parts[0]):
+            break
+        names = {split[at + 1] for split in parts}
+        assert len(names) == 1, f"the layouts differ in elements: {names}"
+        element = at // 3
+        attributes = [dict(ATTRIBUTE.findall(split[at + 2])) for split in parts]
+        for given in attributes:
+            if "class" in given:
+                given["class"] = " ".join(name for name in given["class"].split()
+                                          if name != "smekhoskop-column")
+        styles = [given.pop("style", "") for given in attributes]
+        assert all(given == attributes[0] for given in attributes), \
+            f"the layouts differ in the attributes of {attributes}"
+        declarations = [dict(part.split(": ", 1) for part in style.rstrip(";").split("; ")
+                             if part) for style in styles]
+        assert all(given.keys() == declarations[0].keys() for given in declarations), \
+            f"the layouts style an element with other properties: {styles}"
+        if "smekhoskop-client" in attributes[0].get("class", ""):
+            for given, (_, _, height) in zip(declarations, layouts):
+                if height:
+                    given["height"] = height
+        inline = []
+        for name in declarations[0]:
+            values = [given.get(name) for given in declarations]
+            if len(set(values)) == 1:
+                inline.append(f"{name}: {values[0]}")
+                continue
+            for value in dict.fromkeys(values):
+                holding = tuple(index for index, other in enumerate(values) if other == value)
+                differing.setdefault(holding, {}).setdefault(element, []).append(
+                    f"{name}: {html.unescape(value)}")
+        given = attributes[0]
+        if any(element in by_element for by_element in differing.values()):
+            given["data-drawn"] = str(element)
+        if inline:
+            given["style"] = "; ".join(inline)
+        merged.append(f"<{names.pop()}" + "".join(f' {name}="{value}"'
+                                                  for name, value in given.items()) + ">")
+    rules = []
+    for holding, by_element in differing.items():
+        where = ", ".join(layouts[index][0] for index in holding)
+        rules.append(f"@media {where} {{ " + " ".join(
+            f'[data-drawn="{element}"] {{ {"; ".join(given)} }}'
+            for element, given in by_element.items()) + " }")
+    return "".join(merged), rules
+
+
+def drawn_first_window(node, modules, chromium, page, files):
+    """The window the page shows first, as the program gives it in headless Chromium: as its
+    definition draws it, and in a column at each of PHONE_WIDTHS and at the widest a column is,
+    for a phone on its side, each where the program would show it so. One window for the page's
+    body, with its pictures, the page's files it shows (Files, by name), and for its head the
+    style sheet of the program's windows with the rules that lay it out for each; and the faces
+    its texts are drawn in, as (family, weight)."""
+    first, *columns = drawn_in_advance(node, modules, chromium, page)
     assert not first["column"], f"the window does not fit {DESKTOP[0]} × {DESKTOP[1]}"
     upright = first["uprightWidth"]
     width, height = first["frame"]["width"], first["frame"]["height"]
@@ -210,36 +286,42 @@ def drawn_first_windows(chromium, page):
     fits = f"(min-width: {max(width, upright)}px) and (min-height: {height}px)"
     too_small = [f"(min-width: {upright}px) and (max-width: {width - 0.02}px)",
                  f"(min-width: {upright}px) and (max-height: {height - 0.02}px)"]
-    layouts = [("as-defined", first["markup"], fits)]
-    rules = [centred("as-defined", width, f"{height}px")]
+    layouts = [(fits, first["markup"], None)]
+    rules = [centred(fits, width, f"{height}px")]
     # In a column, only on a phone: a screen whose scroll bars take room, a desktop's, lays the
     # column out beside them. Where the column is higher than the viewport, its client area
-    # scrolls, as the program's does.
+    # scrolls, as the program's does: under the caption bar, within the border.
     for drawn, asked in zip(columns, PHONE_WIDTHS + [upright]):
         width, height = drawn["frame"]["width"], drawn["frame"]["height"]
         assert drawn["column"] and width == asked, f"the window is not in a column {asked} wide"
         assert height < DRAWN_HEIGHT, f"the column {width} pixels wide is not drawn whole"
-        layout = str(width)
         where = [f"(width: {width}px)"] if width < upright else too_small
-        layouts.append((layout, drawn["markup"], ", ".join(f"{query} and (pointer: coarse)"
-                                                           for query in where)))
-        # Under the caption bar, within the border.
+        where = ", ".join(f"{query} and (pointer: coarse)" for query in where)
         client = drawn["clientHeight"]
-        rules.append(centred(layout, width, f"min({height}px, 100%)"))
-        rules.append(f'[data-drawn="{layout}"] .smekhoskop-client {{ '
-                     f"height: min({client}px, 100vh - {height - client}px) !important }}")
-    # The layouts not shown are not laid out either, which would hold the first one up.
-    rules.append(".smekhoskop-drawn > div { display: none }")
-    for layout, _, where in layouts:
-        rules.append(f'@media {where} {{ .smekhoskop-drawn > [data-drawn="{layout}"] {{ '
-                     f"display: block }} #loading {{ display: none }} }}")
-    drawn = [f'<div class="smekhoskop-drawn" aria-hidden="true"><div class="smekhoskop" '
-             f'data-drawn="{layout}">{markup}</div></div>' for layout, markup, _ in layouts]
-    # The columns come as text, which the page does not parse until it shows one of them.
-    assert all("</script" not in column for column in drawn), "a column would end its script"
-    columns = "".join(f'<script type="text/html" data-drawn-where="{where}">{column}</script>'
-                      for column, (_, _, where) in zip(drawn[1:], layouts[1:]))
-    return drawn[0], columns, f"{first['style']}\n<style>\n" + "\n".join(rules) + "\n</style>"
+        layouts.append((where, drawn["markup"], f"min({client}px, 100vh - {height - client}px)"))
+        rules.append(centred(where, width, f"min({height}px, 100%)"))
+    markup, differing = one_window(layouts)
+    rules += differing
+    in_column = ", ".join(where for where, _, _ in layouts[1:])
+    rules.append(f"@media {in_column} {{ {' '.join(column_rules(first['style']))} }}")
+    # Shown where one of the layouts holds; elsewhere the page says it is loading.
+    rules.append(".smekhoskop-drawn { display: none }")
+    rules.append(f"@media {', '.join(where for where, _, _ in layouts)} {{ "
+                 ".smekhoskop-drawn { display: block } #loading { display: none } }")
+    # Its pictures are the page's files, in place from the start.
+    shown = {}
+
+    def picture(match):
+        attribute, name = match.groups()
+        shown[name] = files[name]
+        return f'{attribute}="{files[name]}" data-file="{name}"'
+
+    markup = re.sub(r'(src|srcset)="[^"]*" data-file="([^"]+)"', picture, markup)
+    window = (f'<div class="smekhoskop-drawn" aria-hidden="true"><div class="smekhoskop">'
+              f"{markup}</div></div>")
+    used = {tuple(face) for layout in [first, *columns] for face in layout["faces"]}
+    return (window, shown, f"{first['style']}\n<style>\n" + "\n".join(rules) + "\n</style>",
+            used)
 
 
 def deflated(data):
@@ -317,7 +399,7 @@ def licence(copyright_file):
 def main():
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--shell", type=pathlib.Path, required=True)
-    parser.add_argument("--script", type=pathlib.Path, required=True)
+    parser.add_argument("--script", type=pathlib.Path, help="the program's script")
     parser.add_argument("--program", type=pathlib.Path, help="the script's WebAssembly")
     parser.add_argument("--output", type=pathlib.Path, required=True)
     parser.add_argument("--icon", type=pathlib.Path, required=True)
@@ -335,51 +417,58 @@ def main():
     # The page shows its program's first window before the program runs, drawn by this Chromium.
     parser.add_argument("--first-window", action="store_true")
     parser.add_argument("--chromium", default="chromium")
+    # The node that runs cmake/draw-first-window.mjs, and the folder of the puppeteer-core it
+    # drives Chromium with.
+    parser.add_argument("--node", default="node")
+    parser.add_argument("--modules", type=pathlib.Path)
     options = parser.parse_args()
 
     options.work.mkdir(parents=True, exist_ok=True)
     text_file = options.work / "characters.txt"
     text_file.write_text(characters([options.shell, *options.texts]), encoding="utf-8")
     faces = {}
-    rules = []
-    for family, weight, face in FACES:
+    for _, _, face in FACES:
         if face not in faces:
             output = options.work / pathlib.Path(face).with_suffix(".woff2").name
-            faces[face] = subset(options.pyftsubset, options.fonts / face, text_file, output)
-        rules.append(f'@font-face {{ font-family: "{family}"; font-weight: {weight}; '
-                     f'src: url({data_url("font/woff2", faces[face])}) format("woff2") }}')
+            faces[face] = data_url("font/woff2", subset(options.pyftsubset, options.fonts / face,
+                                                        text_file, output))
 
-    # A script ends at the first "</script" in it, whatever stands around it.
-    script = re.sub("</(script)", r"<\\/\1", options.script.read_text(encoding="utf-8"),
-                    flags=re.IGNORECASE)
-    page = options.shell.read_text(encoding="utf-8")
-    values = [("ICON", data_url("image/png", options.icon.read_bytes())),
-              ("LICENCE", licence(options.licence)),
-              ("FONT_FACES", "\n".join(rules)),
-              ("SCRIPT", script)]
+    def font_faces(early):
+        """The rules of the faces in the page's style sheet (Early tells which), and the rest
+        as (family, weight, data: URL) for its loader to make ready after the first window."""
+        rules = [f'@font-face {{ font-family: "{family}"; font-weight: {weight}; '
+                 f'src: url({faces[face]}) format("woff2") }}'
+                 for family, weight, face in FACES if early(family, weight)]
+        later = [[family, weight, faces[face]] for family, weight, face in FACES
+                 if not early(family, weight)]
+        return {"FONT_FACES": "\n".join(rules), "LATER_FONT_FACES": json.dumps(later)}
+
+    values = {"ICON": file_url(options.icon), "LICENCE": licence(options.licence),
+              "FIRST_WINDOW": "", "FIRST_WINDOW_STYLE": "", **font_faces(lambda *_: True)}
+    if options.script:
+        # A script ends at the first "</script" in it, whatever stands around it.
+        values["SCRIPT"] = re.sub("</(script)", r"<\\/\1",
+                                  options.script.read_text(encoding="utf-8"), flags=re.IGNORECASE)
     if options.program:
-        values.append(("PROGRAM", base64.b64encode(deflated(options.program.read_bytes()))
-                       .decode("ascii")))
-    files = {file.name: data_url(KINDS[file.suffix], file.read_bytes()) for file in options.files}
-    values.append(("FILES", json.dumps(files)))
+        values["PROGRAM"] = base64.b64encode(deflated(options.program.read_bytes())).decode("ascii")
     if options.base64:
-        values.append(("BASE64", options.base64.read_text(encoding="utf-8")))
-    values += [(picture.name, data_url("image/jpeg", picture.read_bytes()))
-               for picture in options.picture]
-    for name, value in values:
-        page = page.replace(f"@{name}@", value)
-    page = page.replace("@POLICY@", policy(page))
-    drawn = {"FIRST_WINDOW": "", "FIRST_WINDOW_COLUMNS": "", "FIRST_WINDOW_STYLE": ""}
+        values["BASE64"] = options.base64.read_text(encoding="utf-8")
+    values.update((picture.name, file_url(picture)) for picture in options.picture)
+    files = {file.name: file_url(file) for file in options.files}
+    values["FILES"] = json.dumps(files)
+    shell = options.shell.read_text(encoding="utf-8")
     if options.first_window:
         without = options.work / "without-first-window.html"
-        text = page
-        for name in drawn:
-            text = text.replace(f"@{name}@", "")
-        without.write_text(text, encoding="utf-8")
-        drawn = dict(zip(drawn, drawn_first_windows(options.chromium, without)))
-    for name, value in drawn.items():
-        page = page.replace(f"@{name}@", value)
-    options.output.write_text(page, encoding="utf-8")
+        without.write_text(filled(shell, values), encoding="utf-8")
+        window, shown, style, used = drawn_first_window(options.node, options.modules,
+                                                        options.chromium, without, files)
+        # The files the window drawn in advance shows are carried there, once; the faces it does
+        # not use come after it.
+        values.update(FIRST_WINDOW=window, FIRST_WINDOW_STYLE=style,
+                      FILES=json.dumps({name: address for name, address in files.items()
+                                        if name not in shown}),
+                      **font_faces(lambda family, weight: (family, weight) in used))
+    options.output.write_text(filled(shell, values), encoding="utf-8")
 
 
 if __name__ == "__main__":

@@ -1,7 +1,8 @@
 // Pictures of every window a visitor sees, as Chromium draws the page, in the folder given as
 // the first argument: the nine questions, the reminder, the result window for a total of each
-// band, the about window (the one table of them); the first question as Firefox ESR draws it,
-// and as Chromium draws it in high contrast; and four of them as a phone held upright shows
+// band, the about window (the one table of them); the first question, the result for 27 points
+// and the about window at twice the density (…@2x.png); the first question as Firefox ESR draws
+// it, and as Chromium draws it in high contrast; and four of them as a phone held upright shows
 // them, the whole screen, in a column. Each window from a fresh page, reached as a visitor
 // reaches it.
 
@@ -11,6 +12,7 @@ import { browsers, forceColours, openPage, reach, views } from "./quiz-page.mjs"
 
 const folder = process.argv[2];
 const desktop = { width: 800, height: 600, deviceScaleFactor: 1 };
+const dense = { ...desktop, deviceScaleFactor: 2 };
 const phone = { width: 390, height: 844, deviceScaleFactor: 1, isMobile: true, hasTouch: true };
 
 async function render(browserName, chosen, prefix, suffix, viewport, { highContrast } = {}) {
@@ -40,6 +42,8 @@ async function render(browserName, chosen, prefix, suffix, viewport, { highContr
 }
 
 await render("Chromium", views, "", "", desktop);
+await render("Chromium", views.filter((view) => ["question-1", "result-27", "about"].includes(view.name)),
+             "", "@2x", dense);
 await render("Firefox ESR", views.slice(0, 1), "", "-firefox", desktop);
 await render("Chromium", views.slice(0, 1), "", "-high-contrast", desktop, { highContrast: true });
 await render("Chromium", views.filter((view) =>

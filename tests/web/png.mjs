@@ -3,7 +3,8 @@
 
 import { inflateSync } from "node:zlib";
 
-// The picture's size, and the colour of its pixel at x, y as [red, green, blue].
+// The picture's size, the colour of its pixel at x, y as [red, green, blue], and how opaque it
+// is, from 0 to 255.
 export function readPng(png) {
   const width = png.readUInt32BE(16);
   const height = png.readUInt32BE(20);
@@ -47,6 +48,9 @@ export function readPng(png) {
     at(x, y) {
       const start = y * stride + x * channels;
       return [pixels[start], pixels[start + 1], pixels[start + 2]];
+    },
+    alpha(x, y) {
+      return channels === 4 ? pixels[y * stride + x * channels + 3] : 255;
     },
   };
 }

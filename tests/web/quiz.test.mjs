@@ -304,7 +304,7 @@ for (const name of engines) {
                                  { polling: 50, timeout: 5000 });
       assert.deepEqual(await shown(page), ["Form1"]);
       // The program's own icon file replaces the page's icon once the page is idle.
-      assert.equal(await page.evaluate(() => window.iconAtStart), "image/png");
+      assert.equal(await page.evaluate(() => window.iconAtStart), "image/svg+xml");
       const icon = await page.$eval("link[rel='icon']", (link) => [link.type, link.href.slice(0, 31)]);
       assert.deepEqual(icon, ["image/x-icon", "data:image/x-icon;base64,AAABAA"]);
       await page.close();
@@ -374,32 +374,31 @@ for (const name of engines) {
       }
     });
 
-    await t.test("the page carries each file once, its first window drawn in advance none of the program's names", async () => {
+    await t.test("the page carries each file once, its first window drawn in advance with its pictures and none of the program's names", async () => {
       const source = readFileSync(process.env.SMEKHOSKOP_PAGE, "utf8");
       const page = await browser.newPage();
       const carried = await page.evaluate((source) => {
-        const read = (markup) => new DOMParser().parseFromString(markup, "text/html");
-        const shipped = read(source);
-        const files = JSON.parse(shipped.getElementById("smekhoskop-files").textContent);
-        // The window as its definition draws it, and each column, kept as text.
-        const layouts = [shipped, ...[...shipped.querySelectorAll("script[data-drawn-where]")]
-          .map((column) => read(column.textContent))];
+        const shipped = new DOMParser().parseFromString(source, "text/html");
+        const listed = JSON.parse(shipped.getElementById("smekhoskop-files").textContent);
+        // The pictures of the window drawn in advance are in place in its markup.
+        const shown = [...shipped.querySelectorAll(".smekhoskop-drawn [data-file]")];
+        const address = (element) => element.getAttribute(element.localName === "source" ? "srcset" : "src");
+        const files = [...Object.entries(listed),
+                       ...shown.map((element) => [element.dataset.file, address(element)])];
         const programs = /^(id|for|name|aria-labelledby|data-(?!drawn$|file$).*)$/;
         return {
-          copies: Object.entries(files).filter(([, data]) => source.split(data).length !== 2)
-            .map(([file]) => file),
-          withoutSource: layouts.map((layout) => layout.querySelectorAll("img:not([src])").length),
-          pictures: layouts.map((layout) => [...layout.querySelectorAll(".smekhoskop-drawn img")]
-            .map((picture) => picture.dataset.file in files)),
-          names: layouts.flatMap((layout) => [...layout.querySelectorAll(".smekhoskop-drawn *")]
-            .flatMap((element) => element.getAttributeNames().filter((name) => programs.test(name)))),
+          copies: files.filter(([, data]) => source.split(data).length !== 2).map(([file]) => file),
+          shown: shown.map((element) => element.dataset.file),
+          listedToo: shown.filter((element) => element.dataset.file in listed).length,
+          withoutSource: shipped.querySelectorAll(".smekhoskop-drawn img:not([src^='data:image/'])").length,
+          names: [...shipped.querySelectorAll(".smekhoskop-drawn *")]
+            .flatMap((element) => element.getAttributeNames().filter((name) => programs.test(name))),
         };
       }, source);
       assert.deepEqual(carried.copies, [], "files carried more than once");
-      assert.ok(carried.pictures.length > 1, "the window as drawn and in columns");
-      assert.ok(carried.pictures.every((pictures) => pictures.length && pictures.every(Boolean)),
-                `pictures named by files the page carries: ${JSON.stringify(carried.pictures)}`);
-      assert.deepEqual(carried.withoutSource, carried.pictures.map(() => 0), "pictures without a source");
+      assert.ok(carried.shown.includes("clown.jpg"), `the drawn window's pictures: ${carried.shown}`);
+      assert.equal(carried.listedToo, 0, "pictures of the drawn window listed again");
+      assert.equal(carried.withoutSource, 0, "pictures without a source of their own");
       assert.deepEqual(carried.names, []);
       await page.close();
     });

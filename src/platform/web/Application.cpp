@@ -25,6 +25,10 @@ EM_JS(emscripten::EM_VAL, DataAddress,
     const bytes = HEAPU8.subarray(Bytes, Bytes + Size);
     return Emval.toHandle("data:" + UTF8ToString(Kind) + ";base64," + smekhoskopToBase64(bytes));
 });
+// The page's file Name as it carries it, a data: URL; undefined when it carries none.
+EM_JS(emscripten::EM_VAL, CarriedFile, (const char* Name), {
+    return Emval.toHandle((Module["files"] || {})[UTF8ToString(Name)]);
+});
 // The button starts the page afresh when pressed.
 EM_JS(void, ReloadOnClick, (emscripten::EM_VAL Button), {
     Emval.toValue(Button).addEventListener("click", () => location.reload());
@@ -229,7 +233,13 @@ const TPagePicture& PagePicture(std::string_view Name) {
         Picture = {val::take_ownership(DataAddress(
                        File.c_str(), Name.ends_with(".jpg") ? "image/jpeg" : "image/x-icon",
                        Bytes.data(), Bytes.size())),
-                   Bitmap.Width, Bitmap.Height};
+                   Bitmap.Width,
+                   Bitmap.Height,
+                   {}};
+        // The browser draws the picture's vector drawing sharp at every scale.
+        const std::string Vector = SourceName(Name, VectorScale);
+        if (val Address = val::take_ownership(CarriedFile(Vector.c_str())); Address.isString())
+            Picture.Sharper.push_back({Vector, VectorScale, Address});
     }
     return Pictures.emplace(std::string(Name), Picture).first->second;
 }

@@ -2,8 +2,11 @@
 
 #include "../Layout.h"
 #include "../Names.h"
+#include "../Pictures.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <vector>
 
 namespace Platform {
@@ -25,8 +28,31 @@ std::string TextLayout(const TControlDef& Definition) {
            ";text-align:" + (*Definition.Alignment == TAlignment::Center ? "center" : "left") + ";";
 }
 
-// A picture's element: its name, what it shows, and where the picture stands in the control's
-// box, which fits the picture where the control sizes itself.
+// The sources of a picture sharper than its file, each for the screens that SourceScale gives
+// it for: denser than the densest a less sharp source serves. The browser takes the first
+// whose media holds, sharpest first, or else the picture's file, at 96 dpi and less, where no
+// other source is even decoded.
+std::string SourcesMarkup(const TPagePicture& Picture) {
+    std::vector<double> Scales{1};
+    for (const TPageSource& Source : Picture.Sharper)
+        Scales.push_back(Source.Scale);
+    std::string Markup;
+    for (const TPageSource& Source : Picture.Sharper) {
+        double Below = 1;
+        for (const double Scale : Scales)
+            if (SourceScale(Scale, Scales) < Source.Scale)
+                Below = std::max(Below, Scale);
+        char Density[32];
+        std::snprintf(Density, sizeof Density, "%gdppx", Below);
+        Markup += std::string("<source media=\"not all and (max-resolution: ") + Density +
+                  ")\" srcset=\"" + Escaped(Source.Address.as<std::string>()) + "\">";
+    }
+    return Markup;
+}
+
+// A picture's element: its name, what it shows, from the sources a screen's density asks for,
+// and where the picture stands in the control's box, which fits the picture where the control
+// sizes itself.
 std::string PictureMarkup(const TControl& Control) {
     TControl::TNative& Native = Control.Native();
     const TControlDef& Definition = Control.Definition();
@@ -42,7 +68,9 @@ std::string PictureMarkup(const TControl& Control) {
         Native.PictureAt = PictureRect(*Definition.PictureLayout, Box, Own);
         Markup += " style=\"" + PlacedAt(Native.PictureAt) + "\"";
     }
-    return Markup + ">";
+    Markup += ">";
+    return Picture.Sharper.empty() ? Markup
+                                   : "<picture>" + SourcesMarkup(Picture) + Markup + "</picture>";
 }
 
 } // namespace
@@ -177,8 +205,8 @@ void AdoptElement(const TControl& Control, val Element) {
         break;
     case TControlKind::Image:
         if (Native.HasPicture)
-            Element["firstElementChild"].set("src",
-                                             PagePicture(*Control.Definition().Picture).Address);
+            Element.call<val>("querySelector", std::string("img"))
+                .set("src", PagePicture(*Control.Definition().Picture).Address);
         break;
     default:
         break;

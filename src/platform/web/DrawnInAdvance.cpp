@@ -21,17 +21,19 @@ namespace {
 // ids, the references to them that name and describe the window and its groups of answers, and
 // every data attribute, which the
 // page's events and the program find its elements by: a copy that kept them would be taken for
-// the window. Each picture of the copy is named by its file (Files gives each control's, a line
-// each) where the window has its data: URL, and shows nothing until the page gives it that
-// file: the page carries each file once.
+// the window. Each picture of the copy and each of its sharper sources is named by its file
+// (Files gives each control's, a line each: the picture's file, then its sources', apart) where
+// the window has its data: URL, and shows nothing until the page gives it that file: the page
+// carries each file once.
 // clang-format off
 EM_JS(emscripten::EM_VAL, DrawnWindow, (emscripten::EM_VAL Frame, const char* Files, int Width,
                                         int Height, int ClientHeight, bool Column,
                                         int UprightWidth, const char* StyleSheet), {
     const drawn = Emval.toValue(Frame).cloneNode(true);
     const files = UTF8ToString(Files).split("\n");
-    const pictures = [...drawn.querySelectorAll("[data-control] > img")];
-    const named = pictures.map((picture) => files[picture.parentElement.dataset.control]);
+    const pictures = [...drawn.querySelectorAll("[data-control] img")];
+    const named = pictures.map((picture) =>
+                                   files[picture.closest("[data-control]").dataset.control].split(" "));
     const programs = (name) => ["id", "for", "name", "aria-labelledby", "aria-describedby"]
                                    .includes(name) ||
                                name.startsWith("data-");
@@ -41,8 +43,13 @@ EM_JS(emscripten::EM_VAL, DrawnWindow, (emscripten::EM_VAL Frame, const char* Fi
     // A transparent GIF of one pixel.
     const empty = "data:image/gif;base64,R0lGODlhAQABAIAAAAAAAP///yH5BAEAAAAALAAAAAABAAEAAAIBRAA7";
     pictures.forEach((picture, at) => {
+        const [file, ...sources] = named[at];
         picture.src = empty;
-        picture.dataset.file = named[at];
+        picture.dataset.file = file;
+        picture.parentElement.querySelectorAll("source").forEach((source, index) => {
+            source.srcset = "";
+            source.dataset.file = sources[index];
+        });
     });
     drawn.inert = true;
     // The page centres it as the program would.
@@ -65,8 +72,11 @@ val DrawnInAdvance() {
     const TForm::TNative& Native = First->Native();
     std::string Files;
     for (const auto& Control : First->Controls()) {
-        if (Control->Kind() == TControlKind::Image && Control->Native().HasPicture)
+        if (Control->Kind() == TControlKind::Image && Control->Native().HasPicture) {
             Files += *Control->Definition().Picture;
+            for (const TPageSource& Source : PagePicture(*Control->Definition().Picture).Sharper)
+                Files += ' ' + Source.Name;
+        }
         Files += '\n';
     }
     const int ClientHeight = Native.InColumn ? Native.ColumnClient.Height : Native.Client96.Height;

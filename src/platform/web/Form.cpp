@@ -81,7 +81,8 @@ EM_JS(void, PlaceElement, (emscripten::EM_VAL Handle, int Left, int Top, int Wid
     if (CharacterHeight > 0)
         element.style.fontSize = CharacterHeight + "px";
     if (PictureWidth > 0)
-        place(element.firstElementChild.style, PictureLeft, PictureTop, PictureWidth, PictureHeight);
+        place(element.querySelector("img").style, PictureLeft, PictureTop, PictureWidth,
+              PictureHeight);
 });
 // clang-format on
 

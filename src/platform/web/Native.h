@@ -22,11 +22,20 @@ namespace Platform {
 
 using emscripten::val;
 
+// A source of a picture sharper than its file that the page carries: its name among the page's
+// files, its scale (see SourceScale) and its data: URL.
+struct TPageSource {
+    std::string Name;
+    double Scale;
+    val Address;
+};
+
 // A picture built into the program, as the page shows it.
 struct TPagePicture {
     val Address = val::undefined(); // a data: URL
     int Width = 0;
     int Height = 0;
+    std::vector<TPageSource> Sharper; // sharpest first
 };
 
 struct TControl::TNative {
