@@ -269,13 +269,19 @@ for (const { name, times } of slow) {
 }
 
 // Lighthouse's own runs of the page as served, in its mobile (the same phone's connection and
-// processor, simulated) and desktop settings; each report is kept beside this script.
+// processor) and desktop settings; each report is kept beside this script. Its mobile run
+// simulates the connection from a trace taken without one, and so counts a document as painted
+// only once all of it has come: a page ordered to show its first window from its first
+// kilobytes is also run with the same connection and processor applied, as a phone has them.
 const lighthouseBrowser = await puppeteer.launch(browsers.Chromium);
 const port = Number(new URL(lighthouseBrowser.wsEndpoint()).port);
-for (const [name, config] of [["mobile", undefined], ["desktop", desktopConfig]]) {
-  const { lhr } = await lighthouse(`${origin}/page.html`, { port, output: "json", logLevel: "error" },
-                                   config);
-  writeFileSync(new URL(`lighthouse-${name}.json`, import.meta.url), JSON.stringify(lhr, null, 1));
+for (const [name, config, throttlingMethod] of [["mobile", undefined, "simulate"],
+                                                ["mobile, applied", undefined, "devtools"],
+                                                ["desktop", desktopConfig, undefined]]) {
+  const flags = { port, output: "json", logLevel: "error", ...(throttlingMethod && { throttlingMethod }) };
+  const { lhr } = await lighthouse(`${origin}/page.html`, flags, config);
+  writeFileSync(new URL(`lighthouse-${name.replace(", ", "-")}.json`, import.meta.url),
+                JSON.stringify(lhr, null, 1));
   const scores = Object.values(lhr.categories)
     .map((category) => `${category.title} ${Math.round(category.score * 100)}`).join(", ");
   const metric = (id) => lhr.audits[id].displayValue;
