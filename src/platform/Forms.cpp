@@ -1,13 +1,33 @@
 #include "Forms.h"
 
+#include "Backend.h"
 #include "Names.h"
 
 #include <algorithm>
 #include <iterator>
+#include <memory>
 
 // What windows and the application do whatever the toolkit beneath them.
 
 namespace Platform {
+
+TApplication* Application = nullptr;
+
+void TFreeNative::operator()(TApplicationNative* Native) const {
+    Backend::Free(Native);
+}
+
+void TFreeNative::operator()(TFormNative* Native) const {
+    Backend::Free(Native);
+}
+
+void TFreeNative::operator()(TControlNative* Native) const {
+    Backend::Free(Native);
+}
+
+TControl::TControl(const TControlDef& Definition, TForm& Form, TControl* Parent)
+    : TComponent(Definition.Name), FDefinition(Definition), FForm(Form), FParent(Parent),
+      FNative(Backend::NewControl(Definition)) {}
 
 void TControl::RunOnClick() {
     // A copy: the handler may take this very window out of view.
@@ -17,10 +37,10 @@ void TControl::RunOnClick() {
 
 void TControl::SetVisible(bool Visible) {
     FVisible = Visible;
-    SetNativeVisible(Visible);
+    Backend::SetVisible(*this, Visible);
     if (FForm.Visible() && std::find(FForm.FDescribedBy.begin(), FForm.FDescribedBy.end(), this) !=
                                FForm.FDescribedBy.end())
-        FForm.DescribeNative();
+        Backend::Describe(FForm);
 }
 
 bool TControl::Showing() const {
@@ -31,21 +51,69 @@ std::string TControl::Caption() const {
     return KindTraits(Kind()).HasCaption ? *FDefinition.Caption : std::string{};
 }
 
+TRect TControl::BoundsRect() const {
+    return Backend::Bounds(*this);
+}
+
+bool TControl::Focused() const {
+    return Backend::Focused(*this);
+}
+
 void TControl::SetFocus() {
-    FForm.FocusNative(this);
+    Backend::Focus(FForm, this);
+}
+
+bool TImage::HasPicture() const {
+    return Backend::HasPicture(*this);
 }
 
 bool IsAnswerIn(const TControl& Control, const TControl* Panel) {
     return KindTraits(Control.Kind()).IsAnswer && Control.Parent() == Panel;
 }
 
+bool TRadioButton::Checked() const {
+    return Backend::Checked(*this);
+}
+
 void TRadioButton::SetChecked(bool Checked) {
     if (Checked)
         for (const auto& Other : Form().Controls())
             if (Other.get() != this && IsAnswerIn(*Other, Parent()))
-                static_cast<TRadioButton&>(*Other).SetNativeChecked(false);
-    SetNativeChecked(Checked);
+                Backend::SetChecked(static_cast<TRadioButton&>(*Other), false);
+    Backend::SetChecked(*this, Checked);
 }
+
+void TButtonControl::Click() {
+    Backend::Click(*this);
+}
+
+TForm::TForm() : TComponent({}), FNative(Backend::NewForm()) {}
+
+namespace {
+
+// The control of the class its kind calls for.
+std::unique_ptr<TControl> MakeControl(const TControlDef& Definition, TForm& Form,
+                                      TControl* Parent) {
+    switch (*Definition.Kind) {
+    case TControlKind::Panel:
+        return std::make_unique<TPanel>(Definition, Form, Parent);
+    case TControlKind::Label:
+        return std::make_unique<TLabel>(Definition, Form, Parent);
+    case TControlKind::StaticText:
+        return std::make_unique<TStaticText>(Definition, Form, Parent);
+    case TControlKind::Image:
+        return std::make_unique<TImage>(Definition, Form, Parent);
+    case TControlKind::RadioButton:
+        return std::make_unique<TRadioButton>(Definition, Form, Parent);
+    case TControlKind::BitBtn:
+        return std::make_unique<TBitBtn>(Definition, Form, Parent);
+    case TControlKind::Button:
+        return std::make_unique<TButton>(Definition, Form, Parent);
+    }
+    return nullptr;
+}
+
+} // namespace
 
 TNotifyEvent TForm::MethodAddress(std::string_view) {
     return nullptr;
@@ -75,7 +143,12 @@ void TForm::Load(const TFormDef& Definition) {
     // Instances are named after their class: TForm3 is Form3, TAboutBox is AboutBox.
     SetName(FClassName.substr(FClassName.starts_with('T') ? 1 : 0));
     FPosition = *Form.Position;
-    LoadNative(Form);
+    // In the order of the definition: a panel before what lies in it.
+    for (const TControlDef& Control : Form.Controls) {
+        TControl* Parent = Control.Parent->empty() ? nullptr : FindControl(*Control.Parent);
+        FControls.push_back(MakeControl(Control, *this, Parent));
+    }
+    Backend::Load(*this, Form);
 
     for (const auto& Control : FControls) {
         const TControlDef& Made = Control->Definition();
@@ -252,19 +325,19 @@ void TForm::Show() {
     if (TForm* Under = Application->FrontForm())
         Under->KeepFocus();
     MakeNative();
-    MeasureNative();
+    Backend::Measure(*this);
     if (FOnShow)
         FOnShow(*this);
     // A handler that failed has ended the program.
     if (Application->Terminated())
         return;
-    PlaceNative();
+    Backend::Place(*this);
     FVisible = true;
     FLastFocus = nullptr;
     Activated();
-    DescribeNative();
-    ShowNative();
-    FocusNative(FirstFocus());
+    Backend::Describe(*this);
+    Backend::Show(*this);
+    Backend::Focus(*this, FirstFocus());
     Application->PrepareWindowsSoon();
 }
 
@@ -273,12 +346,12 @@ void TForm::Hide() {
         return;
     const bool InFront = Application->FrontForm() == this;
     FVisible = false;
-    HideNative();
+    Backend::Hide(*this);
     if (!InFront || Application->Terminated())
         return;
     if (TForm* Front = Application->FrontForm()) {
         Front->Raise();
-        Front->FocusNative(Front->FocusToTakeBack());
+        Backend::Focus(*Front, Front->FocusToTakeBack());
     }
 }
 
@@ -286,7 +359,7 @@ void TForm::Hide() {
 // a new stacking of its windows: the quiz shows its windows in the order they were created.
 void TForm::Raise() {
     Activated();
-    RaiseNative();
+    Backend::Raise(*this);
 }
 
 void TForm::Activated() {
@@ -315,10 +388,67 @@ void TForm::Close() {
         Hide();
 }
 
+TRect TForm::BoundsRect() const {
+    return Backend::Bounds(*this);
+}
+
+bool TForm::NativeMade() const {
+    return Backend::Made(*this);
+}
+
+void TForm::MakeNative() const {
+    Backend::Make(*this);
+}
+
 TControl* TForm::FindControl(std::string_view Name) const {
     auto Found = std::find_if(FControls.begin(), FControls.end(),
                               [Name](const auto& Control) { return Control->Name() == Name; });
     return Found == FControls.end() ? nullptr : Found->get();
+}
+
+TApplication::TApplication() : FNative(Backend::NewApplication()) {
+    Application = this;
+}
+
+// The toolkit outlives the windows, and the application its toolkit.
+TApplication::~TApplication() {
+    DestroyForms();
+    FNative.reset();
+    if (Application == this)
+        Application = nullptr;
+}
+
+void TApplication::Initialize() {
+    Backend::Initialize(*this);
+}
+
+void TApplication::SetTitle(std::string_view Title) {
+    FTitle = Title;
+    Backend::ShowTitle(*this);
+}
+
+void TApplication::SetIcon(std::string_view Picture) {
+    Backend::ShowIcon(*this, Picture);
+}
+
+TForm* TApplication::ActiveForm() const {
+    return Backend::ActiveForm(*this);
+}
+
+void TApplication::ProcessMessages() {
+    Backend::ProcessMessages(*this);
+}
+
+void TApplication::Queue(std::function<void()> Action) {
+    Backend::Queue(*this, std::move(Action));
+}
+
+void TApplication::AnswerMessageBox() {
+    Backend::AnswerMessageBox(*this);
+}
+
+bool TApplication::OpenDocument(std::string_view Address) {
+    return Backend::OpenDocument(Address);
 }
 
 void TApplication::Adopt(std::unique_ptr<TForm> Form, const TFormDef& Definition) {
@@ -364,14 +494,14 @@ TForm* TApplication::FrontForm(const TForm* Except) const {
 void TApplication::PrepareWindowsSoon() {
     if (!FPreparing) {
         FPreparing = true;
-        IdleTurnNative(PrepareDelay);
+        Backend::IdleTurn(*this, PrepareDelay);
     }
 }
 
 // One window a turn: a click or a key is never kept waiting longer than one window takes.
 void TApplication::PrepareNextWindow() {
     if (!FTerminated && MakeNextWindow())
-        IdleTurnNative(0);
+        Backend::IdleTurn(*this, 0);
 }
 
 void TApplication::ShowMainForm() {
@@ -398,7 +528,7 @@ int TApplication::RunProgram(void (*StartUp)(TApplication&)) {
 
 int TApplication::Run() {
     ShowMainForm();
-    RunNative();
+    Backend::Run(*this);
     return FExitStatus;
 }
 
@@ -406,18 +536,18 @@ void TApplication::Terminate() {
     FTerminated = true;
     for (const auto& Form : FForms)
         Form->Hide();
-    EndNative();
+    Backend::End(*this);
 }
 
 void TApplication::Fail(std::string_view What) {
-    ReportError(PROGRAM_ID ": " + std::string(What));
+    Backend::ReportError(PROGRAM_ID ": " + std::string(What));
     FExitStatus = 1;
     Terminate();
 }
 
 void TApplication::InformationBox(std::string_view Text, const TForm& Owner) {
     FMessageBox = TMessageBoxState{FTexts.InformationCaption, std::string(Text), true, {"OK"}};
-    ShowNativeMessageBox(Owner);
+    Backend::ShowMessageBox(*this, Owner);
 }
 
 std::optional<TMessageBoxState> TApplication::ActiveMessageBox() const {

@@ -31,6 +31,18 @@ private:
 
 using TNotifyEvent = std::function<void(TComponent& Sender)>;
 
+// The toolkit's side of the application, of a window and of a control: each toolkit defines
+// them, and makes and frees them (Backend.h).
+struct TApplicationNative;
+struct TFormNative;
+struct TControlNative;
+struct TFreeNative {
+    void operator()(TApplicationNative* Native) const;
+    void operator()(TFormNative* Native) const;
+    void operator()(TControlNative* Native) const;
+};
+template <class T> using TNativeOf = std::unique_ptr<T, TFreeNative>;
+
 class TForm;
 
 // The keys a window handles itself: Space and clicks are the controls' own.
@@ -39,12 +51,10 @@ enum class TKey { Tab, Enter, Up, Down, Left, Right };
 // A control of a window. Its native side is made by the toolkit implementation.
 class TControl : public TComponent {
 public:
-    struct TNative;
+    using TNative = TControlNative;
     // Definition is resolved: every setting filled in. Parent is the panel it lies in, null
     // for the window.
-    TControl(const TControlDef& Definition, TForm& Form, TControl* Parent,
-             std::unique_ptr<TNative> Native);
-    ~TControl() override;
+    TControl(const TControlDef& Definition, TForm& Form, TControl* Parent);
 
     TControlKind Kind() const { return *FDefinition.Kind; }
     const TControlDef& Definition() const { return FDefinition; }
@@ -68,15 +78,13 @@ public:
 
 private:
     friend class TForm;
-    // The toolkit shows or hides its side, if it is made.
-    void SetNativeVisible(bool Visible);
 
     TControlDef FDefinition;
     TForm& FForm;
     TControl* FParent;
     bool FVisible = *FDefinition.Visible;
     TNotifyEvent FOnClick;
-    std::unique_ptr<TNative> FNative;
+    TNativeOf<TNative> FNative;
 };
 
 class TPanel : public TControl {
@@ -110,9 +118,6 @@ public:
     bool Checked() const;
     // Choosing one answer of a group clears the others.
     void SetChecked(bool Checked);
-
-private:
-    void SetNativeChecked(bool Checked);
 };
 
 class TButtonControl : public TControl {
@@ -137,8 +142,7 @@ public:
 
 class TForm : public TComponent {
 public:
-    struct TNative;
-    ~TForm() override;
+    using TNative = TFormNative;
 
     const std::string& ClassName() const { return FClassName; }
     const std::string& Caption() const { return FCaption; }
@@ -243,27 +247,12 @@ private:
     friend class TApplication;
     friend class TControl;
     // Builds the window from its definition: the controls, the handlers they are bound to
-    // and the keyboard's order. LoadNative makes the toolkit's side.
+    // and the keyboard's order.
     void Load(const TFormDef& Definition);
-    void LoadNative(const TFormDef& Form);
     TNotifyEvent Handler(const std::optional<std::string>& Name);
     void AppendInTabOrder(const TControl* Parent);
     // Puts the window in front of every other shown, keeping its place where it is already.
     void Raise();
-    // What each toolkit does at each step of the window's life, in the order Show takes them:
-    // sizes the texts that size themselves; places the window on the desktop; shows it in
-    // front of the others, the active window; puts the focus on Control, or on the window
-    // itself where it is null. RaiseNative brings a window in view to the front, active, and
-    // HideNative takes it out of view.
-    void MeasureNative();
-    void PlaceNative();
-    void ShowNative();
-    void FocusNative(TControl* Control);
-    void RaiseNative();
-    void HideNative();
-    // Gives a screen reader the window's description anew, as it is shown or a text of it
-    // comes into view or goes.
-    void DescribeNative();
 
     std::string FClassName;
     std::string FCaption;
@@ -278,7 +267,7 @@ private:
     TPosition FPosition = TPosition::DesktopCenter;
     TNotifyEvent FOnShow;
     TNotifyEvent FOnCloseBox;
-    std::unique_ptr<TNative> FNative;
+    TNativeOf<TNative> FNative;
 };
 
 // What the platform says on the program's behalf, in the program's own words: the program
@@ -301,7 +290,7 @@ struct TMessageBoxState {
 
 class TApplication {
 public:
-    struct TNative;
+    using TNative = TApplicationNative;
     TApplication();
     ~TApplication();
     TApplication(const TApplication&) = delete;
@@ -375,32 +364,19 @@ public:
 
     TNative& Native() const { return *FNative; }
 
-private:
-    friend class TForm;
-    void Adopt(std::unique_ptr<TForm> Form, const TFormDef& Definition);
+    // The toolkit's message box has been answered.
+    void MessageBoxAnswered() { FMessageBox.reset(); }
     // The windows go in the order they were created, each out of the list before it is
     // destroyed: whatever the desktop does meanwhile (another window activated, the focus
     // moved) finds only windows that are whole.
     void DestroyForms();
-    // The toolkit's event loop, where the program runs its own (the desktops), until Terminate
-    // ends it, at once where it has ended already; where the host runs it, the program's start
-    // is done.
-    void RunNative();
-    // Stops the toolkit's event loop once every window is hidden, or says, where the host runs
-    // it, that the program has ended.
-    void EndNative();
-    // Calls PrepareNextWindow once Delay milliseconds have passed and the events that wait are
-    // handled.
-    void IdleTurnNative(int Delay);
-    // The toolkit's message box, once the box's state is set.
-    void ShowNativeMessageBox(const TForm& Owner);
-    // Called by the toolkit when its message box has been answered.
-    void MessageBoxAnswered() { FMessageBox.reset(); }
-    // The toolkit's error stream, or its message box where a program has none.
-    static void ReportError(const std::string& Line);
+
+private:
+    friend class TForm;
+    void Adopt(std::unique_ptr<TForm> Form, const TFormDef& Definition);
 
     // The toolkit outlives the windows: members go in reverse order.
-    std::unique_ptr<TNative> FNative;
+    TNativeOf<TNative> FNative;
     std::string FTitle;
     TPlatformTexts FTexts;
     bool FTerminated = false;

@@ -26,8 +26,6 @@
 
 namespace Platform {
 
-TApplication* Application = nullptr;
-
 namespace {
 
 // The fonts the windows were laid out for that the desktop lacks, and their stand-ins. The
@@ -112,18 +110,16 @@ QString FromUtf8(std::string_view Text) {
 
 } // namespace
 
-TApplication::TApplication() : FNative(std::make_unique<TNative>()) {
-    Application = this;
+TNativeOf<TApplicationNative> Backend::NewApplication() {
+    return TNativeOf<TApplicationNative>(new TApplicationNative);
 }
 
-TApplication::~TApplication() {
-    DestroyForms();
-    FNative->Pictures.clear();
-    if (Application == this)
-        Application = nullptr;
+void Backend::Free(TApplicationNative* Native) {
+    delete Native;
 }
 
-void TApplication::Initialize() {
+void Backend::Initialize(TApplication& Application) {
+    TApplicationNative& Native = Application.Native();
     if (!QApplication::instance()) {
         // Without a display the toolkit would abort with a core dump.
         if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM") &&
@@ -139,8 +135,8 @@ void TApplication::Initialize() {
         // the toolkit's start and needs nothing of the toolkit: it is read beside the toolkit's
         // own start and the program's until a window first names a font, and the toolkit then
         // finds it read.
-        FNative->FontConfiguration = std::jthread([] { FcInit(); });
-        FNative->OwnApplication = TDesktopSearch::Start(ArgumentCount, Arguments);
+        Native.FontConfiguration = std::jthread([] { FcInit(); });
+        Native.OwnApplication = TDesktopSearch::Start(ArgumentCount, Arguments);
     }
     // One identity for the window manager, the task bar and the desktop file: the X11 class,
     // the Wayland app id and the desktop file's name.
@@ -150,18 +146,16 @@ void TApplication::Initialize() {
     QApplication::setStyle(QStyleFactory::create("Fusion"));
     QApplication::setPalette(QApplication::style()->standardPalette());
     QApplication::setQuitOnLastWindowClosed(false);
-    FNative->IdleTurn.setSingleShot(true);
-    QObject::connect(&FNative->IdleTurn, &QTimer::timeout, &FNative->IdleTurn,
-                     [this] { PrepareNextWindow(); });
+    Native.IdleTurn.setSingleShot(true);
+    QObject::connect(&Native.IdleTurn, &QTimer::timeout, &Native.IdleTurn,
+                     [&Application] { Application.PrepareNextWindow(); });
 }
 
 // The task bar names the program after its desktop file; the toolkit's display name would be
 // appended to every window's caption, so the title stays ours.
-void TApplication::SetTitle(std::string_view Title) {
-    FTitle = Title;
-}
+void Backend::ShowTitle(TApplication&) {}
 
-void TApplication::SetIcon(std::string_view Picture) {
+void Backend::ShowIcon(TApplication&, std::string_view Picture) {
     // An icon file holds several sizes: the desktop picks the one it needs. On a screen denser
     // than 96 dpi it shows each of them at that many more pixels, and where the icon file has
     // no image of the pixels wanted the icon's vector drawing is drawn at them.
@@ -198,50 +192,51 @@ void TApplication::SetIcon(std::string_view Picture) {
 }
 
 // A window not made yet has never been shown: only the windows made are asked.
-TForm* TApplication::ActiveForm() const {
+TForm* Backend::ActiveForm(const TApplication& Application) {
     const QWidget* Active = QApplication::activeWindow();
-    for (const auto& Form : FForms)
+    for (TForm* Form : Application.Forms())
         if (Form->Native().Window && NativeWidget(*Form) == Active)
-            return Form.get();
+            return Form;
     return nullptr;
 }
 
-void TApplication::RunNative() {
-    if (!FTerminated)
+void Backend::Run(TApplication& Application) {
+    if (!Application.Terminated())
         QApplication::exec();
     // The toolkit's Wayland client can deadlock while it takes down its connection, its two
     // event threads each waiting for the other: the program would stay behind with no window.
     // There is nothing left to save, so on Wayland the process ends once its windows are gone.
-    if (FNative->OwnApplication && QGuiApplication::platformName().startsWith(u"wayland")) {
-        DestroyForms();
+    if (Application.Native().OwnApplication &&
+        QGuiApplication::platformName().startsWith(u"wayland")) {
+        Application.DestroyForms();
         std::fflush(nullptr);
-        std::_Exit(FExitStatus);
+        std::_Exit(Application.ExitStatus());
     }
 }
 
-void TApplication::EndNative() {
-    QCoreApplication::exit(FExitStatus);
+void Backend::End(TApplication& Application) {
+    QCoreApplication::exit(Application.ExitStatus());
 }
 
-void TApplication::ReportError(const std::string& Line) {
+void Backend::ReportError(const std::string& Line) {
     std::fprintf(stderr, "%s\n", Line.c_str());
     std::fflush(stderr);
 }
 
-void TApplication::ProcessMessages() {
+void Backend::ProcessMessages(TApplication&) {
     QCoreApplication::processEvents();
 }
 
-void TApplication::Queue(std::function<void()> Action) {
+void Backend::Queue(TApplication&, std::function<void()> Action) {
     QTimer::singleShot(0, QCoreApplication::instance(), std::move(Action));
 }
 
 // The box stands over its own window, not over the active one: the window that was just shown
 // may not be active yet, and the one that is may have just been hidden.
-void TApplication::ShowNativeMessageBox(const TForm& Owner) {
-    QMessageBox Box(QMessageBox::Information, QString::fromStdString(FMessageBox->Caption),
-                    QString::fromStdString(FMessageBox->Text), QMessageBox::Ok,
-                    NativeWidget(Owner));
+void Backend::ShowMessageBox(TApplication& Application, const TForm& Owner) {
+    const TMessageBoxState State = *Application.ActiveMessageBox();
+    QMessageBox Box(QMessageBox::Information, QString::fromStdString(State.Caption),
+                    QString::fromStdString(State.Text), QMessageBox::Ok, NativeWidget(Owner));
     Box.setDefaultButton(QMessageBox::Ok);
     // Like the desktop's own message boxes: a caption with a close box only.
     // A message box is at least as wide as its caption: the toolkit sizes it to its text
@@ -256,22 +251,22 @@ void TApplication::ShowNativeMessageBox(const TForm& Owner) {
     Layout->addItem(new QSpacerItem(Width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                     Layout->rowCount(), 0, 1, Layout->columnCount());
     Box.exec();
-    MessageBoxAnswered();
+    Application.MessageBoxAnswered();
 }
 
-void TApplication::AnswerMessageBox() {
+void Backend::AnswerMessageBox(TApplication&) {
     if (QMessageBox* Box = MessageBoxInFront())
         Box->button(QMessageBox::Ok)->click();
 }
 
-bool TApplication::OpenDocument(std::string_view Address) {
+bool Backend::OpenDocument(std::string_view Address) {
     const QUrl Url(QString::fromUtf8(Address.data(), qsizetype(Address.size())), QUrl::StrictMode);
     return Url.isValid() && QDesktopServices::openUrl(Url);
 }
 
 // A timer that has run out is the event loop's once the events that wait are handled.
-void TApplication::IdleTurnNative(int Delay) {
-    FNative->IdleTurn.start(Delay);
+void Backend::IdleTurn(TApplication& Application, int Delay) {
+    Application.Native().IdleTurn.start(Delay);
 }
 
 void JoinFontConfiguration() {
@@ -280,7 +275,7 @@ void JoinFontConfiguration() {
 }
 
 QString FontFamily(std::string_view Name) {
-    TApplication::TNative& Native = Application->Native();
+    TApplicationNative& Native = Application->Native();
     if (!Native.FontFamilies) {
         JoinFontConfiguration();
         Native.FontFamilies = ChooseFontFamilies();
@@ -321,7 +316,7 @@ QPixmap LoadPicture(std::string_view Name) {
 }
 
 QSize PictureSize(std::string_view Name) {
-    TApplication::TNative& Native = Application->Native();
+    TApplicationNative& Native = Application->Native();
     if (auto Found = Native.Pictures.find(Name); Found != Native.Pictures.end())
         return Found->second.size();
     auto Found = Native.PictureSizes.find(Name);

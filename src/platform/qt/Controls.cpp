@@ -278,43 +278,44 @@ TControl* ControlOf(const QObject* Widget) {
     return Widget ? static_cast<TControl*>(Widget->property("control").value<void*>()) : nullptr;
 }
 
-TControl::TControl(const TControlDef& Definition, TForm& Form, TControl* Parent,
-                   std::unique_ptr<TNative> Native)
-    : TComponent(Definition.Name), FDefinition(Definition), FForm(Form), FParent(Parent),
-      FNative(std::move(Native)) {}
-
-TControl::~TControl() = default;
-
-void TControl::SetNativeVisible(bool Visible) {
-    if (FNative->Widget)
-        FNative->Widget->setVisible(Visible);
+TNativeOf<TControlNative> Backend::NewControl(const TControlDef&) {
+    return TNativeOf<TControlNative>(new TControlNative);
 }
 
-TRect TControl::BoundsRect() const {
-    FitToText(*this);
-    const QRect Box = NativeWidget(*this)->geometry();
+void Backend::Free(TControlNative* Native) {
+    delete Native;
+}
+
+void Backend::SetVisible(TControl& Control, bool Visible) {
+    if (QWidget* Widget = Control.Native().Widget)
+        Widget->setVisible(Visible);
+}
+
+TRect Backend::Bounds(const TControl& Control) {
+    FitToText(Control);
+    const QRect Box = NativeWidget(Control)->geometry();
     return {Box.left(), Box.top(), Box.width(), Box.height()};
 }
 
-bool TControl::Focused() const {
-    return NativeWidget(*this)->hasFocus();
+bool Backend::Focused(const TControl& Control) {
+    return NativeWidget(Control)->hasFocus();
 }
 
-bool TImage::HasPicture() const {
-    const auto* Label = static_cast<const QLabel*>(NativeWidget(*this));
+bool Backend::HasPicture(const TImage& Image) {
+    const auto* Label = static_cast<const QLabel*>(NativeWidget(Image));
     return !Label->pixmap().isNull();
 }
 
-bool TRadioButton::Checked() const {
-    return static_cast<const QRadioButton*>(NativeWidget(*this))->isChecked();
+bool Backend::Checked(const TRadioButton& Answer) {
+    return static_cast<const QRadioButton*>(NativeWidget(Answer))->isChecked();
 }
 
-void TRadioButton::SetNativeChecked(bool Checked) {
-    static_cast<QRadioButton*>(NativeWidget(*this))->setChecked(Checked);
+void Backend::SetChecked(TRadioButton& Answer, bool Checked) {
+    static_cast<QRadioButton*>(NativeWidget(Answer))->setChecked(Checked);
 }
 
-void TButtonControl::Click() {
-    static_cast<QAbstractButton*>(NativeWidget(*this))->click();
+void Backend::Click(TButtonControl& Button) {
+    static_cast<QAbstractButton*>(NativeWidget(Button))->click();
 }
 
 } // namespace Platform

@@ -1,6 +1,5 @@
 #include "Native.h"
 
-#include "../ControlKinds.h"
 #include "../Layout.h"
 #include "../Names.h"
 
@@ -105,16 +104,16 @@ bool TFormWindow::eventFilter(QObject* Watched, QEvent* Event) {
 // A window's widgets are the dearest part of the start, and most windows wait hidden: a
 // window and its controls' widgets are made when it is first shown or asked for something only
 // the toolkit knows, or else one at a time while the program is idle.
-bool TForm::NativeMade() const {
-    return FNative->Window != nullptr;
+bool Backend::Made(const TForm& Form) {
+    return Form.Native().Window != nullptr;
 }
 
-void TForm::MakeNative() const {
-    NativeWidget(*this);
+void Backend::Make(const TForm& Form) {
+    NativeWidget(Form);
 }
 
 QWidget* NativeWidget(const TForm& Form) {
-    TForm::TNative& Native = Form.Native();
+    TFormNative& Native = Form.Native();
     if (Native.Window)
         return Native.Window.get();
     // The window acts on its form: presses Enter, closes it.
@@ -141,71 +140,73 @@ QWidget* NativeWidget(const TForm& Form) {
     return Native.Window.get();
 }
 
-TForm::TForm() : TComponent({}), FNative(std::make_unique<TNative>()) {}
-
-TForm::~TForm() = default;
-
-void TForm::LoadNative(const TFormDef& Form) {
-    FNative->ClientSize = {*Form.ClientWidth, *Form.ClientHeight};
-    const TColor Color = *Form.Color;
-    FNative->Color = QColor(Color.Red, Color.Green, Color.Blue);
-    for (const TControlDef& Control : Form.Controls) {
-        TControl* Parent = Control.Parent->empty() ? nullptr : FindControl(*Control.Parent);
-        FControls.push_back(
-            MakeControl(Control, *this, Parent, std::make_unique<TControl::TNative>()));
-    }
+TNativeOf<TFormNative> Backend::NewForm() {
+    return TNativeOf<TFormNative>(new TFormNative);
 }
 
-TRect TForm::BoundsRect() const {
-    const QRect Box = NativeWidget(*this)->geometry();
+void Backend::Free(TFormNative* Native) {
+    delete Native;
+}
+
+void Backend::Load(TForm& Form, const TFormDef& Definition) {
+    TFormNative& Native = Form.Native();
+    Native.ClientSize = {*Definition.ClientWidth, *Definition.ClientHeight};
+    const TColor Color = *Definition.Color;
+    Native.Color = QColor(Color.Red, Color.Green, Color.Blue);
+}
+
+TRect Backend::Bounds(const TForm& Form) {
+    const QRect Box = NativeWidget(Form)->geometry();
     return {Box.left(), Box.top(), Box.width(), Box.height()};
 }
 
-void TForm::MeasureNative() {
-    for (const auto& Control : FControls)
+void Backend::Measure(TForm& Form) {
+    for (const auto& Control : Form.Controls())
         FitToText(*Control);
 }
 
 // The frame is the window manager's, unknown until the window is up: the client area is
 // centred, the first time it is shown; then it stays where the user leaves it.
-void TForm::PlaceNative() {
-    if (FNative->Placed)
+void Backend::Place(TForm& Form) {
+    TFormNative& Native = Form.Native();
+    if (Native.Placed)
         return;
-    QWidget& Window = *FNative->Window;
+    QWidget& Window = *Native.Window;
     const QScreen* Screen = QGuiApplication::primaryScreen();
-    const QRect Available = FPosition == TPosition::DesktopCenter
+    const QRect Available = Form.Position() == TPosition::DesktopCenter
                                 ? Screen->availableVirtualGeometry()
                                 : Screen->availableGeometry();
     const TRect Box =
         Centred({Window.width(), Window.height()},
                 {Available.x(), Available.y(), Available.width(), Available.height()});
     Window.setGeometry(Box.Left, Box.Top, Box.Width, Box.Height);
-    FNative->Placed = true;
+    Native.Placed = true;
 }
 
-void TForm::ShowNative() {
-    FNative->Window->show();
-    FNative->Window->windowHandle()->installEventFilter(FNative->Window.get());
-    FNative->Window->activateWindow();
+void Backend::Show(TForm& Form) {
+    TFormWindow& Window = *Form.Native().Window;
+    Window.show();
+    Window.windowHandle()->installEventFilter(&Window);
+    Window.activateWindow();
 }
 
-void TForm::RaiseNative() {
-    FNative->Window->raise();
-    FNative->Window->activateWindow();
+void Backend::Raise(TForm& Form) {
+    Form.Native().Window->raise();
+    Form.Native().Window->activateWindow();
 }
 
-void TForm::FocusNative(TControl* Control) {
-    QWidget* Widget = Control ? NativeWidget(*Control) : FNative->Window.get();
+void Backend::Focus(TForm& Form, TControl* Control) {
+    QWidget* Widget = Control ? NativeWidget(*Control) : Form.Native().Window.get();
     Widget->setFocus(Qt::ActiveWindowFocusReason);
 }
 
-void TForm::DescribeNative() {
-    FNative->Window->setAccessibleDescription(QString::fromStdString(Description()));
+void Backend::Describe(TForm& Form) {
+    Form.Native().Window->setAccessibleDescription(QString::fromStdString(Form.Description()));
 }
 
-void TForm::HideNative() {
-    if (FNative->Window)
-        FNative->Window->hide();
+void Backend::Hide(TForm& Form) {
+    if (Form.Native().Window)
+        Form.Native().Window->hide();
 }
 
 } // namespace Platform

@@ -3,7 +3,7 @@
 // The Qt side of the platform layer. Only the layer's implementation and the tests
 // of the Qt implementation include this header.
 
-#include "../Forms.h"
+#include "../Backend.h"
 #include "../Jpeg.h"
 
 #include <QAccessibleInterface>
@@ -81,7 +81,7 @@ private:
     qreal FRatio = 0; // the device pixels to one of the window's it is drawn for
 };
 
-struct TControl::TNative {
+struct TControlNative {
     QWidget* Widget = nullptr; // owned by its parent widget; null until its window is made
     // A label that sizes itself to its text is measured when its window is first shown, or
     // when its box is asked for: most windows wait hidden, and a font costs its set-up the
@@ -89,14 +89,14 @@ struct TControl::TNative {
     bool FitPending = false;
 };
 
-struct TForm::TNative {
+struct TFormNative {
     std::unique_ptr<TFormWindow> Window; // null until made: see NativeWidget
     QSize ClientSize;
     QColor Color;
     bool Placed = false;
 };
 
-struct TApplication::TNative {
+struct TApplicationNative {
     std::unique_ptr<QApplication> OwnApplication; // null when the toolkit was already running
     // The pictures decoded or drawn so far, by their source's name and size; the sizes of the
     // pictures at 96 dpi measured where only a denser screen's are drawn.

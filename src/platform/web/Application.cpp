@@ -10,8 +10,6 @@
 
 namespace Platform {
 
-TApplication* Application = nullptr;
-
 namespace {
 
 // clang-format off
@@ -124,24 +122,22 @@ std::string PlacedAt(const TRect& Box) {
            ";height:" + Pixels(Box.Height) + ";";
 }
 
-TApplication::TNative::~TNative() {
+TApplicationNative::~TApplicationNative() {
     for (val* Element : {&Root, &Announcer})
         if (!Element->isUndefined())
             Element->call<void>("remove");
 }
 
-TApplication::TApplication() : FNative(std::make_unique<TNative>()) {
-    Application = this;
+TNativeOf<TApplicationNative> Backend::NewApplication() {
+    return TNativeOf<TApplicationNative>(new TApplicationNative);
 }
 
-TApplication::~TApplication() {
-    DestroyForms();
-    FNative.reset();
-    if (Application == this)
-        Application = nullptr;
+void Backend::Free(TApplicationNative* Native) {
+    delete Native;
 }
 
-void TApplication::Initialize() {
+void Backend::Initialize(TApplication& Application) {
+    TApplicationNative& Native = Application.Native();
     val Page = Document();
     if (Page.isUndefined() || Page["body"].isNull())
         throw EPlatformError("needs a page to show its windows in");
@@ -152,34 +148,33 @@ void TApplication::Initialize() {
         Style.set("id", std::string(PageStyleSheetId));
         Style.set("textContent", std::string(PageStyleSheet));
     }
-    FNative->Root = NewElement("div", "smekhoskop", Page["body"]);
-    FNative->Root.set("id", std::string("smekhoskop"));
+    Native.Root = NewElement("div", "smekhoskop", Page["body"]);
+    Native.Root.set("id", std::string("smekhoskop"));
     // After the windows: where the focused control goes with its window, a screen reader starts
     // again from the first thing of the page, which must then be the window that comes.
-    FNative->Announcer = NewElement("div", "smekhoskop-announcer", Page["body"]);
-    FNative->Announcer.call<void>("setAttribute", std::string("role"), std::string("status"));
-    MeasureViewport(*FNative);
+    Native.Announcer = NewElement("div", "smekhoskop-announcer", Page["body"]);
+    Native.Announcer.call<void>("setAttribute", std::string("role"), std::string("status"));
+    MeasureViewport(Native);
     ListenToPage();
 }
 
-void TApplication::SetTitle(std::string_view Title) {
-    FTitle = Title;
-    Document().set("title", FTitle);
+void Backend::ShowTitle(TApplication& Application) {
+    Document().set("title", Application.Title());
 }
 
 // The page's own icon stands until the page is first idle: the program's is read then, not
 // while its first window is being made.
-void TApplication::SetIcon(std::string_view Picture) {
-    FNative->Icon = Picture;
+void Backend::ShowIcon(TApplication& Application, std::string_view Picture) {
+    Application.Native().Icon = Picture;
 }
 
-TForm* TApplication::ActiveForm() const {
-    return FrontForm();
+TForm* Backend::ActiveForm(const TApplication& Application) {
+    return Application.FrontForm();
 }
 
 // The page's loop is the browser's: the program goes on with its events, its own window in
 // place of the one drawn in advance.
-void TApplication::RunNative() {
+void Backend::Run(TApplication&) {
     RemoveDrawnWindows();
 }
 
@@ -191,30 +186,31 @@ void Announce(const std::string& Text) {
     Native.Announcer.set("textContent", Text);
 }
 
-void TApplication::ReportError(const std::string& Line) {
+void Backend::ReportError(const std::string& Line) {
     std::fprintf(stderr, "%s\n", Line.c_str());
 }
 
 // A page cannot close its own tab: it says that the program has ended, and offers to start
 // afresh.
-void TApplication::EndNative() {
+void Backend::End(TApplication& Application) {
     RemoveDrawnWindows();
     // The windows are gone, and with them what was said of them.
     Announce({});
+    TApplicationNative& Native = Application.Native();
     // Without the page's root the program never got to show anything.
-    if (!FNative->Ended.isUndefined() || FNative->Root.isUndefined())
+    if (!Native.Ended.isUndefined() || Native.Root.isUndefined())
         return;
-    FNative->Ended = NewElement("div", "smekhoskop-ended", FNative->Root);
-    val Line = NewElement("p", "", FNative->Ended);
-    Line.set("textContent", FTexts.Ended);
+    Native.Ended = NewElement("div", "smekhoskop-ended", Native.Root);
+    val Line = NewElement("p", "", Native.Ended);
+    Line.set("textContent", Application.Texts().Ended);
     Line.call<void>("setAttribute", std::string("role"), std::string("status"));
-    val Again = NewElement("button", "", FNative->Ended);
-    Again.set("textContent", FTexts.StartAgain);
+    val Again = NewElement("button", "", Native.Ended);
+    Again.set("textContent", Application.Texts().StartAgain);
     ReloadOnClick(Again.as_handle());
     Again.call<void>("focus");
 }
 
-bool TApplication::OpenDocument(std::string_view Address) {
+bool Backend::OpenDocument(std::string_view Address) {
     val::global("window").call<val>("open", std::string(Address), std::string("_blank"),
                                     std::string("noopener"));
     return true;

@@ -126,10 +126,15 @@ void FitTexts(const TForm& Form) {
     }
 }
 
-std::unique_ptr<TControl::TNative> NewNative(const TControlDef& Definition) {
-    auto Native = std::make_unique<TControl::TNative>();
+// Before its element is made: its box and whether it is shown.
+TNativeOf<TControlNative> Backend::NewControl(const TControlDef& Definition) {
+    TNativeOf<TControlNative> Native(new TControlNative);
     Native->Box = {*Definition.Left, *Definition.Top, *Definition.Width, *Definition.Height};
     return Native;
+}
+
+void Backend::Free(TControlNative* Native) {
+    delete Native;
 }
 
 std::string ElementMarkup(const TControl& Control, const std::string& WindowId, std::size_t Index,
@@ -218,49 +223,42 @@ val& NativeElement(const TControl& Control) {
     return Control.Native().Element;
 }
 
-TControl::TControl(const TControlDef& Definition, TForm& Form, TControl* Parent,
-                   std::unique_ptr<TNative> Native)
-    : TComponent(Definition.Name), FDefinition(Definition), FForm(Form), FParent(Parent),
-      FNative(std::move(Native)) {}
-
-TControl::~TControl() = default;
-
-void TControl::SetNativeVisible(bool Visible) {
-    if (!FNative->Element.isUndefined())
-        FNative->Element.set("hidden", !Visible);
+void Backend::SetVisible(TControl& Control, bool Visible) {
+    if (val& Element = Control.Native().Element; !Element.isUndefined())
+        Element.set("hidden", !Visible);
     // A column makes room for what is shown.
-    if (FForm.Visible() && FForm.Native().InColumn)
-        PlaceWindow(FForm);
+    if (Control.Form().Visible() && Control.Form().Native().InColumn)
+        PlaceWindow(Control.Form());
 }
 
-TRect TControl::BoundsRect() const {
-    NativeElement(*this);
-    return FNative->Box;
+TRect Backend::Bounds(const TControl& Control) {
+    NativeElement(Control);
+    return Control.Native().Box;
 }
 
-bool TControl::Focused() const {
-    return !FNative->Input.isUndefined() &&
-           Document()["activeElement"].strictlyEquals(FNative->Input);
+bool Backend::Focused(const TControl& Control) {
+    const val& Input = Control.Native().Input;
+    return !Input.isUndefined() && Document()["activeElement"].strictlyEquals(Input);
 }
 
-bool TImage::HasPicture() const {
-    NativeElement(*this);
-    return Native().HasPicture;
+bool Backend::HasPicture(const TImage& Image) {
+    NativeElement(Image);
+    return Image.Native().HasPicture;
 }
 
-bool TRadioButton::Checked() const {
-    NativeElement(*this);
-    return Native().Input["checked"].as<bool>();
+bool Backend::Checked(const TRadioButton& Answer) {
+    NativeElement(Answer);
+    return Answer.Native().Input["checked"].as<bool>();
 }
 
-void TRadioButton::SetNativeChecked(bool Checked) {
-    NativeElement(*this);
-    Native().Input.set("checked", Checked);
+void Backend::SetChecked(TRadioButton& Answer, bool Checked) {
+    NativeElement(Answer);
+    Answer.Native().Input.set("checked", Checked);
 }
 
-void TButtonControl::Click() {
-    NativeElement(*this);
-    Native().Input.call<void>("click");
+void Backend::Click(TButtonControl& Button) {
+    NativeElement(Button);
+    Button.Native().Input.call<void>("click");
 }
 
 } // namespace Platform

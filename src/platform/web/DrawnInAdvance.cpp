@@ -1,7 +1,5 @@
 #include "Native.h"
 
-#include "../ControlKinds.h"
-
 #include <string>
 
 #include <emscripten.h>

@@ -1,7 +1,6 @@
 #include "Native.h"
 
 #include "../Column.h"
-#include "../ControlKinds.h"
 #include "../Layout.h"
 #include "../Names.h"
 
@@ -201,17 +200,24 @@ TSize ShowAsDefined(const TForm& Form) {
 
 } // namespace
 
-void TForm::LoadNative(const TFormDef& Form) {
-    TNative& Native = *FNative;
-    Native.Column.Parts = *Form.Column;
-    Native.Client96 = {0, 0, *Form.ClientWidth, *Form.ClientHeight};
-    Native.Color = *Form.Color;
-    Native.Index = FormIndex(*this);
-    for (const TControlDef& Control : Form.Controls) {
-        TControl* Parent = Control.Parent->empty() ? nullptr : FindControl(*Control.Parent);
-        FControls.push_back(MakeControl(Control, *this, Parent, NewNative(Control)));
-        Native.Column.Controls.push_back(&FControls.back()->Definition());
-    }
+TNativeOf<TFormNative> Backend::NewForm() {
+    return TNativeOf<TFormNative>(new TFormNative);
+}
+
+void Backend::Free(TFormNative* Native) {
+    if (!Native->Frame.isUndefined())
+        Native->Frame.call<void>("remove");
+    delete Native;
+}
+
+void Backend::Load(TForm& Form, const TFormDef& Definition) {
+    TFormNative& Native = Form.Native();
+    Native.Column.Parts = *Definition.Column;
+    Native.Client96 = {0, 0, *Definition.ClientWidth, *Definition.ClientHeight};
+    Native.Color = *Definition.Color;
+    Native.Index = FormIndex(Form);
+    for (const auto& Control : Form.Controls())
+        Native.Column.Controls.push_back(&Control->Definition());
 }
 
 // Each window is a dialog of the page named by its caption: a caption bar with its close box
@@ -254,73 +260,69 @@ val& NativeFrame(const TForm& Form) {
     return Native.Frame;
 }
 
-bool TForm::NativeMade() const {
-    return !FNative->Frame.isUndefined();
+bool Backend::Made(const TForm& Form) {
+    return !Form.Native().Frame.isUndefined();
 }
 
-void TForm::MakeNative() const {
-    NativeFrame(*this);
+void Backend::Make(const TForm& Form) {
+    NativeFrame(Form);
 }
 
-TForm::TForm() : TComponent({}), FNative(std::make_unique<TNative>()) {}
-
-TForm::~TForm() {
-    if (!FNative->Frame.isUndefined())
-        FNative->Frame.call<void>("remove");
-}
-
-TRect TForm::BoundsRect() const {
-    val Frame = NativeFrame(*this);
+TRect Backend::Bounds(const TForm& Form) {
+    val Frame = NativeFrame(Form);
+    const TFormNative& Native = Form.Native();
     const int Left = Frame["offsetLeft"].as<int>() + Border;
     const int Top = Frame["offsetTop"].as<int>() + Border +
-                    (FNative->InColumn ? ColumnCaptionBarHeight : CaptionHeight);
-    return {Left, Top, FNative->Client96.Width, FNative->Client96.Height};
+                    (Native.InColumn ? ColumnCaptionBarHeight : CaptionHeight);
+    return {Left, Top, Native.Client96.Width, Native.Client96.Height};
 }
 
 // The window's elements are made with the texts that size themselves measured.
-void TForm::MeasureNative() {}
+void Backend::Measure(TForm&) {}
 
-void TForm::PlaceNative() {
-    PlaceWindow(*this);
+void Backend::Place(TForm& Form) {
+    PlaceWindow(Form);
 }
 
-void TForm::ShowNative() {
-    MarkAnswerGroups(*this);
-    FNative->Frame.set("hidden", false);
-    RaiseNative();
+void Backend::Show(TForm& Form) {
+    MarkAnswerGroups(Form);
+    Form.Native().Frame.set("hidden", false);
+    Raise(Form);
 }
 
 // A window already where it stands in the stacking order is left there, which spares the page
 // a new stacking of its windows.
-void TForm::RaiseNative() {
-    if (FNative->Layer != StackedAt()) {
-        FNative->Layer = StackedAt();
-        SetStyle(FNative->Frame, "z-index", std::to_string(FNative->Layer));
+void Backend::Raise(TForm& Form) {
+    TFormNative& Native = Form.Native();
+    if (Native.Layer != Form.StackedAt()) {
+        Native.Layer = Form.StackedAt();
+        SetStyle(Native.Frame, "z-index", std::to_string(Native.Layer));
     }
 }
 
-void TForm::FocusNative(TControl* Control) {
+void Backend::Focus(TForm&, TControl* Control) {
     if (Control)
         Control->Native().Input.call<void>("focus");
 }
 
-void TForm::DescribeNative() {
+void Backend::Describe(TForm& Form) {
     std::string Ids;
-    for (const TControl* Text : DescribedBy()) {
+    for (const TControl* Text : Form.DescribedBy()) {
         if (!Ids.empty())
             Ids += ' ';
         Ids += Text->Native().Element["id"].as<std::string>();
     }
+    val& Frame = Form.Native().Frame;
     if (Ids.empty())
-        FNative->Frame.call<void>("removeAttribute", std::string("aria-describedby"));
+        Frame.call<void>("removeAttribute", std::string("aria-describedby"));
     else
-        FNative->Frame.call<void>("setAttribute", std::string("aria-describedby"), Ids);
-    Announce(Announcement(*this));
+        Frame.call<void>("setAttribute", std::string("aria-describedby"), Ids);
+    Announce(Announcement(Form));
 }
 
-void TForm::HideNative() {
-    if (!FNative->Frame.isUndefined())
-        FNative->Frame.set("hidden", true);
+void Backend::Hide(TForm& Form) {
+    if (val& Frame = Form.Native().Frame; !Frame.isUndefined())
+        Frame.set("hidden", true);
 }
 
 // A viewport too small for the window, a phone's or a zoomed page's, shows it in a column; a

@@ -12,9 +12,10 @@ constexpr const char* InformationIcon =
 } // namespace
 
 // A modal dialog over the windows: nothing under it takes input until it is answered.
-void TApplication::ShowNativeMessageBox(const TForm& Owner) {
-    if (FNative->MessageBox.isUndefined()) {
-        val Box = NewElement("dialog", "smekhoskop-box", FNative->Root);
+void Backend::ShowMessageBox(TApplication& Application, const TForm& Owner) {
+    TApplicationNative& Native = Application.Native();
+    if (Native.MessageBox.isUndefined()) {
+        val Box = NewElement("dialog", "smekhoskop-box", Native.Root);
         Box.call<void>("setAttribute", std::string("aria-labelledby"),
                        std::string("smekhoskop-box-caption"));
         Box.call<void>("setAttribute", std::string("aria-describedby"),
@@ -23,8 +24,9 @@ void TApplication::ShowNativeMessageBox(const TForm& Owner) {
         val Title = NewElement("p", "smekhoskop-title", Caption);
         Title.set("id", std::string("smekhoskop-box-caption"));
         // Read in its own language, the text under it in the page's.
-        if (!FTexts.InformationCaptionLanguage.empty())
-            Title.set("lang", FTexts.InformationCaptionLanguage);
+        if (const std::string& Language = Application.Texts().InformationCaptionLanguage;
+            !Language.empty())
+            Title.set("lang", Language);
         val Message = NewElement("div", "smekhoskop-message", Box);
         val Icon = NewElement("span", "", Message);
         Icon.set("innerHTML", std::string(InformationIcon));
@@ -34,13 +36,14 @@ void TApplication::ShowNativeMessageBox(const TForm& Owner) {
         Form.set("method", std::string("dialog"));
         val Ok = NewElement("button", "", Form);
         Ok.set("textContent", std::string("OK"));
-        FNative->MessageBox = Box;
+        Native.MessageBox = Box;
     }
-    val Box = FNative->MessageBox;
+    val Box = Native.MessageBox;
+    const TMessageBoxState State = *Application.ActiveMessageBox();
     Box.call<val>("querySelector", std::string(".smekhoskop-title"))
-        .set("textContent", FMessageBox->Caption);
+        .set("textContent", State.Caption);
     Box.call<val>("querySelector", std::string("#smekhoskop-box-text"))
-        .set("textContent", FMessageBox->Text);
+        .set("textContent", State.Text);
     SizeMessageBox(Owner);
     Box.call<void>("showModal");
 }
@@ -52,10 +55,11 @@ void SizeMessageBox(const TForm& Owner) {
                                     Owner.Native().InColumn);
 }
 
-void TApplication::AnswerMessageBox() {
-    if (!FNative->MessageBox.isUndefined() && FNative->MessageBox["open"].as<bool>())
-        FNative->MessageBox.call<void>("close");
-    MessageBoxAnswered();
+void Backend::AnswerMessageBox(TApplication& Application) {
+    val& Box = Application.Native().MessageBox;
+    if (!Box.isUndefined() && Box["open"].as<bool>())
+        Box.call<void>("close");
+    Application.MessageBoxAnswered();
 }
 
 } // namespace Platform

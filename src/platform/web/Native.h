@@ -4,8 +4,8 @@
 // made with Emscripten's embind. Texts go to the page as std::string, which embind takes for
 // UTF-8.
 
+#include "../Backend.h"
 #include "../Column.h"
-#include "../Forms.h"
 #include "../Layout.h"
 
 #include <emscripten/val.h>
@@ -38,7 +38,7 @@ struct TPagePicture {
     std::vector<TPageSource> Sharper; // sharpest first
 };
 
-struct TControl::TNative {
+struct TControlNative {
     val Element = val::undefined(); // placed in its parent's element at its box
     val Input = val::undefined();   // what takes the focus and clicks: the radio button, the button
     TRect Box{};                    // in its parent, in CSS pixels as the definitions give boxes
@@ -47,7 +47,7 @@ struct TControl::TNative {
     std::optional<bool> AnswerGroup; // a panel: whether the page has it for a group of answers
 };
 
-struct TForm::TNative {
+struct TFormNative {
     // The window: its caption bar and its client area; made with its controls' elements when
     // first needed (see NativeFrame).
     val Frame = val::undefined();
@@ -68,7 +68,7 @@ struct TForm::TNative {
     TSize ColumnClient{}; // the client area's size in the column, as last given to the page
 };
 
-struct TApplication::TNative {
+struct TApplicationNative {
     val Root = val::undefined(); // holds every window of the program
     val MessageBox = val::undefined();
     val Ended = val::undefined(); // what the page says once the program has ended
@@ -81,7 +81,7 @@ struct TApplication::TNative {
     TRect Viewport{};  // where the windows are centred, from the page's last resize
     int ScrollBar = 0; // the width a scrolling client area's scroll bar takes, likewise
     std::string Icon;  // the program's icon, given to the page once it is idle
-    ~TNative();
+    ~TApplicationNative();
 };
 
 val Document();
@@ -109,8 +109,6 @@ struct TTextToMeasure {
 // The size of each text as the page lays it out, all measured in one layout.
 std::vector<TSize> MeasureTexts(const std::vector<TTextToMeasure>& Texts);
 
-// A control's native side before its element is made: its box and whether it is shown.
-std::unique_ptr<TControl::TNative> NewNative(const TControlDef& Definition);
 // Sizes the labels of a window that size themselves to their texts, before its elements are
 // made.
 void FitTexts(const TForm& Form);

@@ -218,16 +218,16 @@ EMSCRIPTEN_BINDINGS(smekhoskop) {
     emscripten::function("smekhoskopDrawnInAdvance", &DrawnInAdvance);
 }
 
-void TApplication::IdleTurnNative(int Delay) {
+void Backend::IdleTurn(TApplication&, int Delay) {
     TellSoon("prepare", Delay);
 }
 
-void TApplication::ProcessMessages() {
-    RunQueued(*FNative);
+void Backend::ProcessMessages(TApplication& Application) {
+    RunQueued(Application.Native());
 }
 
-void TApplication::Queue(std::function<void()> Action) {
-    FNative->Queued.push_back(std::move(Action));
+void Backend::Queue(TApplication& Application, std::function<void()> Action) {
+    Application.Native().Queued.push_back(std::move(Action));
     TellSoon("queued", 0);
 }
 

@@ -13,8 +13,6 @@
 
 namespace Platform {
 
-TApplication* Application = nullptr;
-
 namespace {
 
 constexpr wchar_t ApplicationClass[] = L"" PROGRAM_ID ".Application";
@@ -40,8 +38,7 @@ void Dispatch(MSG& Message) {
 }
 
 LRESULT CALLBACK ApplicationProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LParam) {
-    auto* Native =
-        reinterpret_cast<TApplication::TNative*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
+    auto* Native = reinterpret_cast<TApplicationNative*>(GetWindowLongPtrW(Window, GWLP_USERDATA));
     switch (Message) {
     case RunQueued:
         if (Native && !Native->Queued.empty()) {
@@ -372,7 +369,7 @@ SIZE FrameSize(SIZE Client, DWORD Style, DWORD ExStyle, int Dpi) {
     return {Frame.right - Frame.left, Frame.bottom - Frame.top};
 }
 
-TApplication::TNative::~TNative() {
+TApplicationNative::~TApplicationNative() {
     Pictures.clear();
     for (auto& [Key, Font] : Fonts)
         DeleteObject(Font);
@@ -389,67 +386,64 @@ TApplication::TNative::~TNative() {
         SystemFunction<decltype(&CoUninitialize)>(L"ole32.dll", "CoUninitialize")();
 }
 
-TApplication::TApplication() : FNative(std::make_unique<TNative>()) {
-    Application = this;
+TNativeOf<TApplicationNative> Backend::NewApplication() {
+    return TNativeOf<TApplicationNative>(new TApplicationNative);
 }
 
-TApplication::~TApplication() {
-    DestroyForms();
-    FNative.reset();
-    if (Application == this)
-        Application = nullptr;
+void Backend::Free(TApplicationNative* Native) {
+    delete Native;
 }
 
-void TApplication::Initialize() {
+void Backend::Initialize(TApplication& Application) {
+    TApplicationNative& Native = Application.Native();
     const INITCOMMONCONTROLSEX Controls{sizeof Controls, ICC_STANDARD_CLASSES};
     InitCommonControlsEx(&Controls);
     static const bool Registered = RegisterWindowClass(ApplicationClass, ApplicationProc) != 0;
     // Seen at no size at all: the task bar lists it, the screen shows nothing of it.
-    FNative->Window =
-        CreateWindowExW(0, ApplicationClass, Wide(FTitle).c_str(),
+    Native.Window =
+        CreateWindowExW(0, ApplicationClass, Wide(Application.Title()).c_str(),
                         WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_MINIMIZEBOX | WS_CLIPSIBLINGS,
                         GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
                         nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
-    if (!Registered || !FNative->Window)
+    if (!Registered || !Native.Window)
         throw EPlatformError("cannot create windows on this desktop");
-    SetWindowLongPtrW(FNative->Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(FNative.get()));
+    SetWindowLongPtrW(Native.Window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(&Native));
 }
 
-void TApplication::SetTitle(std::string_view Title) {
-    FTitle = Title;
-    SetWindowTextW(FNative->Window, Wide(Title).c_str());
+void Backend::ShowTitle(TApplication& Application) {
+    SetWindowTextW(Application.Native().Window, Wide(Application.Title()).c_str());
 }
 
-void TApplication::SetIcon(std::string_view Picture) {
+void Backend::ShowIcon(TApplication& Application, std::string_view Picture) {
+    TApplicationNative& Native = Application.Native();
     const std::wstring Name = Wide(Picture);
-    FNative->Icon = IconResource(Name.c_str(), GetSystemMetrics(SM_CXICON));
-    FNative->SmallIcon = IconResource(Name.c_str(), GetSystemMetrics(SM_CXSMICON));
-    if (!FNative->Icon || !FNative->SmallIcon)
+    Native.Icon = IconResource(Name.c_str(), GetSystemMetrics(SM_CXICON));
+    Native.SmallIcon = IconResource(Name.c_str(), GetSystemMetrics(SM_CXSMICON));
+    if (!Native.Icon || !Native.SmallIcon)
         std::fprintf(stderr, PROGRAM_ID ": the icon %.*s cannot be shown\n", int(Picture.size()),
                      Picture.data());
-    SendMessageW(FNative->Window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(FNative->Icon));
-    SendMessageW(FNative->Window, WM_SETICON, ICON_SMALL,
-                 reinterpret_cast<LPARAM>(FNative->SmallIcon));
+    SendMessageW(Native.Window, WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(Native.Icon));
+    SendMessageW(Native.Window, WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(Native.SmallIcon));
 }
 
-TForm* TApplication::ActiveForm() const {
+TForm* Backend::ActiveForm(const TApplication&) {
     return FormOf(GetActiveWindow());
 }
 
-void TApplication::RunNative() {
+void Backend::Run(TApplication& Application) {
     MSG Message;
-    while (!FTerminated && GetMessageW(&Message, nullptr, 0, 0) > 0)
+    while (!Application.Terminated() && GetMessageW(&Message, nullptr, 0, 0) > 0)
         Dispatch(Message);
 }
 
-void TApplication::EndNative() {
-    ShowWindow(FNative->Window, SW_HIDE);
-    PostMessageW(FNative->Window, WM_NULL, 0, 0); // wakes the event loop
+void Backend::End(TApplication& Application) {
+    ShowWindow(Application.Native().Window, SW_HIDE);
+    PostMessageW(Application.Native().Window, WM_NULL, 0, 0); // wakes the event loop
 }
 
 // A program of the Windows subsystem has an error stream only where it was given one, run with
 // its output taken (by a console, a script, a test); else the line goes into a message box.
-void TApplication::ReportError(const std::string& Line) {
+void Backend::ReportError(const std::string& Line) {
     const HANDLE Errors = GetStdHandle(STD_ERROR_HANDLE);
     if (Errors && Errors != INVALID_HANDLE_VALUE && GetFileType(Errors) != FILE_TYPE_UNKNOWN) {
         std::fprintf(stderr, "%s\n", Line.c_str());
@@ -462,33 +456,34 @@ void TApplication::ReportError(const std::string& Line) {
     MessageBoxW(nullptr, Wide(Line).c_str(), Wide(Caption).c_str(), MB_OK | MB_ICONERROR);
 }
 
-void TApplication::ProcessMessages() {
+void Backend::ProcessMessages(TApplication&) {
     MSG Message;
     while (PeekMessageW(&Message, nullptr, 0, 0, PM_REMOVE))
         if (Message.message != WM_QUIT)
             Dispatch(Message);
 }
 
-void TApplication::Queue(std::function<void()> Action) {
-    FNative->Queued.push_back(std::move(Action));
-    PostMessageW(FNative->Window, RunQueued, 0, 0);
+void Backend::Queue(TApplication& Application, std::function<void()> Action) {
+    Application.Native().Queued.push_back(std::move(Action));
+    PostMessageW(Application.Native().Window, RunQueued, 0, 0);
 }
 
 // The box stands over its own window, not over the active one: the window that was just shown
 // may not be active yet, and the one that is may have just been hidden.
-void TApplication::ShowNativeMessageBox(const TForm& Owner) {
-    MessageBoxW(NativeWindow(Owner), Wide(FMessageBox->Text).c_str(),
-                Wide(FMessageBox->Caption).c_str(), MB_OK | MB_ICONINFORMATION);
-    MessageBoxAnswered();
+void Backend::ShowMessageBox(TApplication& Application, const TForm& Owner) {
+    const TMessageBoxState State = *Application.ActiveMessageBox();
+    MessageBoxW(NativeWindow(Owner), Wide(State.Text).c_str(), Wide(State.Caption).c_str(),
+                MB_OK | MB_ICONINFORMATION);
+    Application.MessageBoxAnswered();
 }
 
-void TApplication::AnswerMessageBox() {
+void Backend::AnswerMessageBox(TApplication&) {
     if (HWND Box = MessageBoxInFront())
         SendMessageW(Box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
                      reinterpret_cast<LPARAM>(GetDlgItem(Box, IDOK)));
 }
 
-bool TApplication::OpenDocument(std::string_view Address) {
+bool Backend::OpenDocument(std::string_view Address) {
     // The shell may answer through COM.
     UseCom();
     static const auto Open =
@@ -533,9 +528,9 @@ HFONT FontFor(const TFontDef& Font, int Dpi) {
 }
 
 // The window system gives a timer's turn only when no input waits and every window is painted.
-void TApplication::IdleTurnNative(int Delay) {
-    SetTimer(FNative->Window, PrepareTimer, std::max<UINT>(UINT(Delay), USER_TIMER_MINIMUM),
-             nullptr);
+void Backend::IdleTurn(TApplication& Application, int Delay) {
+    SetTimer(Application.Native().Window, PrepareTimer,
+             std::max<UINT>(UINT(Delay), USER_TIMER_MINIMUM), nullptr);
 }
 
 void UseCom() {

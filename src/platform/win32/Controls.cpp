@@ -383,55 +383,56 @@ void MakeNativeControl(const TControl& Control, HWND Parent, int Id, int Dpi) {
     SetFont(Control, Dpi, false);
 }
 
-TControl::TControl(const TControlDef& Definition, TForm& Form, TControl* Parent,
-                   std::unique_ptr<TNative> Native)
-    : TComponent(Definition.Name), FDefinition(Definition), FForm(Form), FParent(Parent),
-      FNative(std::move(Native)) {}
+TNativeOf<TControlNative> Backend::NewControl(const TControlDef&) {
+    return TNativeOf<TControlNative>(new TControlNative);
+}
 
-TControl::~TControl() {
-    ControlsByWindow().erase(FNative->Window);
+void Backend::Free(TControlNative* Native) {
+    ControlsByWindow().erase(Native->Window);
+    delete Native;
 }
 
 // A label or a picture is drawn again by the window or panel it lies in.
-void TControl::SetNativeVisible(bool Visible) {
-    if (!FForm.NativeMade())
+void Backend::SetVisible(TControl& Control, bool Visible) {
+    if (!Control.Form().NativeMade())
         return;
-    if (FNative->Window)
-        ShowWindow(FNative->Window, Visible ? SW_SHOWNA : SW_HIDE);
+    TControlNative& Native = Control.Native();
+    if (Native.Window)
+        ShowWindow(Native.Window, Visible ? SW_SHOWNA : SW_HIDE);
     else
-        InvalidateRect(FNative->Parent, &FNative->Box, TRUE);
+        InvalidateRect(Native.Parent, &Native.Box, TRUE);
 }
 
-TRect TControl::BoundsRect() const {
-    NativeWindow(*this);
-    const RECT& Box = FNative->Box;
+TRect Backend::Bounds(const TControl& Control) {
+    NativeWindow(Control);
+    const RECT& Box = Control.Native().Box;
     // In pixels at 96 dpi, as the definitions give boxes.
-    const int Dpi = DpiOfControl(*this);
+    const int Dpi = DpiOfControl(Control);
     return {Unscaled(Box.left, Dpi), Unscaled(Box.top, Dpi), Unscaled(Box.right - Box.left, Dpi),
             Unscaled(Box.bottom - Box.top, Dpi)};
 }
 
-bool TControl::Focused() const {
-    const HWND Window = NativeWindow(*this);
+bool Backend::Focused(const TControl& Control) {
+    const HWND Window = NativeWindow(Control);
     return Window && GetFocus() == Window;
 }
 
-bool TImage::HasPicture() const {
-    const TPicture* Picture = PictureOf(*this);
+bool Backend::HasPicture(const TImage& Image) {
+    const TPicture* Picture = PictureOf(Image);
     return Picture && !Picture->Empty();
 }
 
-bool TRadioButton::Checked() const {
-    return SendMessageW(NativeWindow(*this), BM_GETCHECK, 0, 0) == BST_CHECKED;
+bool Backend::Checked(const TRadioButton& Answer) {
+    return SendMessageW(NativeWindow(Answer), BM_GETCHECK, 0, 0) == BST_CHECKED;
 }
 
-void TRadioButton::SetNativeChecked(bool Checked) {
-    SendMessageW(NativeWindow(*this), BM_SETCHECK, Checked ? BST_CHECKED : BST_UNCHECKED, 0);
+void Backend::SetChecked(TRadioButton& Answer, bool Checked) {
+    SendMessageW(NativeWindow(Answer), BM_SETCHECK, Checked ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 // As a click would: the button tells its parent it was clicked, and the handler runs at once.
-void TButtonControl::Click() {
-    const HWND Window = NativeWindow(*this);
+void Backend::Click(TButtonControl& Button) {
+    const HWND Window = NativeWindow(Button);
     if (IsWindowEnabled(Window))
         SendMessageW(GetParent(Window), WM_COMMAND, MAKEWPARAM(GetDlgCtrlID(Window), BN_CLICKED),
                      reinterpret_cast<LPARAM>(Window));

@@ -1,6 +1,5 @@
 #include "Native.h"
 
-#include "../ControlKinds.h"
 #include "../Layout.h"
 
 #include <algorithm>
@@ -204,12 +203,12 @@ HWND NativeWindow(const TForm& Form) {
     return Native.Window;
 }
 
-bool TForm::NativeMade() const {
-    return FNative->Window != nullptr;
+bool Backend::Made(const TForm& Form) {
+    return Form.Native().Window != nullptr;
 }
 
-void TForm::MakeNative() const {
-    NativeWindow(*this);
+void Backend::Make(const TForm& Form) {
+    NativeWindow(Form);
 }
 
 TForm* FormOf(HWND Window) {
@@ -219,75 +218,77 @@ TForm* FormOf(HWND Window) {
     return reinterpret_cast<TForm*>(GetWindowLongPtrW(Root, GWLP_USERDATA));
 }
 
-TForm::TForm() : TComponent({}), FNative(std::make_unique<TNative>()) {}
-
-TForm::~TForm() {
-    // The controls go with the window; from here on its messages concern no window of ours.
-    if (FNative->Window) {
-        SetWindowLongPtrW(FNative->Window, GWLP_USERDATA, 0);
-        DestroyWindow(FNative->Window);
-    }
+TNativeOf<TFormNative> Backend::NewForm() {
+    return TNativeOf<TFormNative>(new TFormNative);
 }
 
-void TForm::LoadNative(const TFormDef& Form) {
+void Backend::Free(TFormNative* Native) {
+    // The controls go with the window; from here on its messages concern no window of ours.
+    if (Native->Window) {
+        SetWindowLongPtrW(Native->Window, GWLP_USERDATA, 0);
+        DestroyWindow(Native->Window);
+    }
+    delete Native;
+}
+
+void Backend::Load(TForm& Form, const TFormDef& Definition) {
+    TFormNative& Native = Form.Native();
     // A tool window: a thin caption with only the close box, and a fixed size.
-    FNative->Style = WS_CLIPCHILDREN | WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
-    FNative->ExStyle = WS_EX_TOOLWINDOW;
+    Native.Style = WS_CLIPCHILDREN | WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
+    Native.ExStyle = WS_EX_TOOLWINDOW;
     if (!FormClassAtom())
         throw EPlatformError("cannot create windows on this desktop");
-    FNative->ClientSize = {*Form.ClientWidth, *Form.ClientHeight};
-    FNative->Brush = BrushFor(*Form.Color);
-    for (const TControlDef& Control : Form.Controls) {
-        TControl* Parent = Control.Parent->empty() ? nullptr : FindControl(*Control.Parent);
-        FControls.push_back(
-            MakeControl(Control, *this, Parent, std::make_unique<TControl::TNative>()));
-    }
+    Native.ClientSize = {*Definition.ClientWidth, *Definition.ClientHeight};
+    Native.Brush = BrushFor(*Definition.Color);
 }
 
-TRect TForm::BoundsRect() const {
-    const HWND Window = NativeWindow(*this);
+TRect Backend::Bounds(const TForm& Form) {
+    const HWND Window = NativeWindow(Form);
     RECT Client;
     GetClientRect(Window, &Client);
     POINT Origin{0, 0};
     ClientToScreen(Window, &Origin);
     // In pixels at 96 dpi, as the definitions give sizes.
-    const int Dpi = FNative->Dpi;
+    const int Dpi = Form.Native().Dpi;
     return {Unscaled(Origin.x, Dpi), Unscaled(Origin.y, Dpi), Unscaled(Client.right, Dpi),
             Unscaled(Client.bottom, Dpi)};
 }
 
 // Labels are fitted to their texts as their window is made, where it belongs; it is made where
 // it is placed.
-void TForm::MeasureNative() {}
+void Backend::Measure(TForm&) {}
 
-void TForm::PlaceNative() {}
+void Backend::Place(TForm&) {}
 
 // The program's task bar button comes with its first window.
-void TForm::ShowNative() {
+void Backend::Show(TForm& Form) {
     if (HWND Owner = ApplicationWindow(); !IsWindowVisible(Owner))
         ShowWindow(Owner, SW_SHOWNOACTIVATE);
-    ShowWindow(FNative->Window, SW_SHOW);
-    SetForegroundWindow(FNative->Window);
-    SetActiveWindow(FNative->Window);
+    const HWND Window = Form.Native().Window;
+    ShowWindow(Window, SW_SHOW);
+    SetForegroundWindow(Window);
+    SetActiveWindow(Window);
 }
 
-void TForm::RaiseNative() {
-    SetWindowPos(FNative->Window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
-    SetForegroundWindow(FNative->Window);
-    SetActiveWindow(FNative->Window);
+void Backend::Raise(TForm& Form) {
+    const HWND Window = Form.Native().Window;
+    SetWindowPos(Window, HWND_TOP, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE);
+    SetForegroundWindow(Window);
+    SetActiveWindow(Window);
 }
 
-void TForm::FocusNative(TControl* Control) {
-    SetFocus(Control ? NativeWindow(*Control) : FNative->Window);
+void Backend::Focus(TForm& Form, TControl* Control) {
+    SetFocus(Control ? NativeWindow(*Control) : Form.Native().Window);
 }
 
-void TForm::DescribeNative() {
-    NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, FNative->Window, OBJID_CLIENT, CHILDID_SELF);
+void Backend::Describe(TForm& Form) {
+    NotifyWinEvent(EVENT_OBJECT_DESCRIPTIONCHANGE, Form.Native().Window, OBJID_CLIENT,
+                   CHILDID_SELF);
 }
 
-void TForm::HideNative() {
-    if (FNative->Window)
-        ShowWindow(FNative->Window, SW_HIDE);
+void Backend::Hide(TForm& Form) {
+    if (const HWND Window = Form.Native().Window)
+        ShowWindow(Window, SW_HIDE);
 }
 
 } // namespace Platform

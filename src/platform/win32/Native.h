@@ -4,7 +4,7 @@
 // the Windows implementation include this header. Texts are UTF-8 everywhere else and
 // UTF-16 only here, at the Windows API.
 
-#include "../Forms.h"
+#include "../Backend.h"
 #include "../Jpeg.h"
 
 #include <windows.h>
@@ -87,7 +87,7 @@ private:
 // picture, spans every pixel of it that each new pixel covers.
 TBitmap Resampled(const TBitmap& Picture, int Width, int Height);
 
-struct TControl::TNative {
+struct TControlNative {
     // Its own window, owned by its parent window and made with its window's controls; none for
     // a label or picture, which the window it lies in draws.
     HWND Window = nullptr;
@@ -100,7 +100,7 @@ struct TControl::TNative {
     WNDPROC StandardProc = nullptr;
 };
 
-struct TForm::TNative {
+struct TFormNative {
     HWND Window = nullptr; // made with its controls when first needed, where it is placed
     DWORD Style = 0;
     DWORD ExStyle = 0;
@@ -110,7 +110,7 @@ struct TForm::TNative {
     int Dpi = 96;      // of the screen it is on
 };
 
-struct TApplication::TNative {
+struct TApplicationNative {
     // The application window: never seen, it carries the title and the icon for the task
     // bar and owns every window of the program.
     HWND Window = nullptr;
@@ -122,7 +122,7 @@ struct TApplication::TNative {
     std::map<COLORREF, HBRUSH> Brushes;
     HDC Measuring = nullptr;
     bool CoInitialized = false;
-    ~TNative();
+    ~TApplicationNative();
 };
 
 inline COLORREF ToColorRef(TColor Color) {
