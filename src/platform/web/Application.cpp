@@ -191,7 +191,7 @@ void TApplication::Initialize() {
     if (Page.call<val>("getElementById", std::string(PageStyleSheetId)).isNull()) {
         val Style = NewElement("style", "", Page["head"]);
         Style.set("id", std::string(PageStyleSheetId));
-        Style.set("textContent", std::string(PageStyleSheet));
+        Style.set("textContent", PageStyleSheet());
     }
     FNative->Root = NewElement("div", "smekhoskop", Page["body"]);
     FNative->Root.set("id", std::string("smekhoskop"));

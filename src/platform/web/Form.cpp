@@ -14,8 +14,6 @@
 namespace Platform {
 namespace {
 
-constexpr int CaptionHeight = 20;
-constexpr int Border = 1;
 // In a column, the caption bar is as high as its close box, which takes a tap.
 constexpr int ColumnCaptionBarHeight = ColumnTapHeight;
 

@@ -168,9 +168,14 @@ void Announce(const std::string& Text);
 // The program's own icon, once the page is idle, in place of the page's.
 void ShowIcon(TApplication::TNative& Native);
 
+// A window's caption bar, as high as a tool window's of the desktop, and the border round its
+// frame.
+inline constexpr int CaptionHeight = 20;
+inline constexpr int Border = 1;
+
 // The look of the windows that their definitions do not give, in the page's style sheet of
 // this id: a page that carries it already is not given another.
-extern const char* const PageStyleSheet;
+std::string PageStyleSheet();
 extern const char* const PageStyleSheetId;
 
 // The program's first window as a page can carry it drawn, to show before its program runs;
