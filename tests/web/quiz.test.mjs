@@ -139,9 +139,16 @@ for (const name of engines) {
         assert.deepEqual(await shown(page), ["AboutBox", "Form1"], dismiss);
         if (dismiss === "OK")
           await click(page, "AboutBox", "OKButton");
-        else if (dismiss === "Enter")
+        else if (dismiss === "Enter") {
+          // The program runs the button's handler itself: a click of the page's would call into
+          // the program while it is still running.
+          await page.evaluate(() => {
+            window.clicks = 0;
+            document.addEventListener("click", () => ++window.clicks, true);
+          });
           await page.keyboard.press("Enter");
-        else if (dismiss === "close box")
+          assert.equal(await page.evaluate(() => window.clicks), 0, "the page saw a click");
+        } else if (dismiss === "close box")
           await page.click("#smekhoskop-AboutBox [data-closebox]");
         else
           await click(page, "AboutBox", "BitBtn1");

@@ -12,6 +12,9 @@ namespace Platform {
 
 namespace {
 
+// What an element given to the page is made of, step by step.
+enum TPageStep { Opened, Attribute, Text, Closed };
+
 // clang-format off
 // A data: URL of the file Name, the Size bytes at Bytes, of the given kind: the page shows it
 // without asking the browser to store anything. A page that carries the file has its URL.
@@ -27,6 +30,38 @@ EM_JS(emscripten::EM_VAL, DataAddress,
 EM_JS(emscripten::EM_VAL, CarriedFile, (const char* Name), {
     return Emval.toHandle((Module["files"] || {})[UTF8ToString(Name)]);
 });
+// The elements that Steps make, Count of them, as TPageElements gives them: each step a
+// TPageStep, then where its words begin after Words. An element's empty text is no text.
+EM_JS(emscripten::EM_VAL, MakeElements, (const char* Words, const int* Steps, int Count), {
+    const open = [];
+    let made = null;
+    let step = Steps >> 2;
+    const word = () => UTF8ToString(Words + HEAP32[step++]);
+    for (const end = step + Count; step < end;)
+        switch (HEAP32[step++]) {
+        case 0: { // Opened
+            const element = document.createElement(word());
+            if (open.length)
+                open[open.length - 1].append(element);
+            else
+                made = element;
+            open.push(element);
+            break;
+        }
+        case 1: // Attribute
+            open[open.length - 1].setAttribute(word(), word());
+            break;
+        case 2: { // Text
+            const text = word();
+            if (text)
+                open[open.length - 1].append(text);
+            break;
+        }
+        default: // Closed
+            open.pop();
+        }
+    return Emval.toHandle(made);
+});
 // The button starts the page afresh when pressed.
 EM_JS(void, ReloadOnClick, (emscripten::EM_VAL Button), {
     Emval.toValue(Button).addEventListener("click", () => location.reload());
@@ -34,6 +69,40 @@ EM_JS(void, ReloadOnClick, (emscripten::EM_VAL Button), {
 // clang-format on
 
 } // namespace
+
+void TPageElements::Word(std::string_view Word) {
+    Steps.push_back(int(Words.size()));
+    Words.append(Word);
+    Words.push_back('\0');
+}
+
+TPageElements& TPageElements::Open(const char* Tag) {
+    Steps.push_back(Opened);
+    Word(Tag);
+    return *this;
+}
+
+TPageElements& TPageElements::Set(const char* Attribute, std::string_view Value) {
+    Steps.push_back(TPageStep::Attribute);
+    Word(Attribute);
+    Word(Value);
+    return *this;
+}
+
+TPageElements& TPageElements::Text(std::string_view Text) {
+    Steps.push_back(TPageStep::Text);
+    Word(Text);
+    return *this;
+}
+
+TPageElements& TPageElements::Close() {
+    Steps.push_back(Closed);
+    return *this;
+}
+
+val TPageElements::Make() const {
+    return val::take_ownership(MakeElements(Words.c_str(), Steps.data(), int(Steps.size())));
+}
 
 void ShowIcon(TApplication::TNative& Native) {
     if (Native.Icon.empty())
@@ -89,34 +158,6 @@ std::string ColourOf(TColor Color) {
            std::to_string(Color.Blue) + ")";
 }
 
-std::string Escaped(std::string_view Text) {
-    if (Text.find_first_of("&<>\"\r") == std::string_view::npos)
-        return std::string(Text);
-    std::string Markup;
-    Markup.reserve(Text.size());
-    for (const char Character : Text)
-        switch (Character) {
-        case '&':
-            Markup += "&amp;";
-            break;
-        case '<':
-            Markup += "&lt;";
-            break;
-        case '>':
-            Markup += "&gt;";
-            break;
-        case '"':
-            Markup += "&quot;";
-            break;
-        case '\r': // which the page's reader would take for a line's end
-            Markup += "&#13;";
-            break;
-        default:
-            Markup += Character;
-        }
-    return Markup;
-}
-
 std::string PlacedAt(const TRect& Box) {
     return "left:" + Pixels(Box.Left) + ";top:" + Pixels(Box.Top) + ";width:" + Pixels(Box.Width) +
            ";height:" + Pixels(Box.Height) + ";";
@@ -146,7 +187,7 @@ void Backend::Initialize(TApplication& Application) {
     if (Page.call<val>("getElementById", std::string(PageStyleSheetId)).isNull()) {
         val Style = NewElement("style", "", Page["head"]);
         Style.set("id", std::string(PageStyleSheetId));
-        Style.set("textContent", std::string(PageStyleSheet));
+        Style.set("textContent", PageStyleSheet());
     }
     Native.Root = NewElement("div", "smekhoskop", Page["body"]);
     Native.Root.set("id", std::string("smekhoskop"));

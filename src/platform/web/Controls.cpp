@@ -32,11 +32,10 @@ std::string TextLayout(const TControlDef& Definition) {
 // it for: denser than the densest a less sharp source serves. The browser takes the first
 // whose media holds, sharpest first, or else the picture's file, at 96 dpi and less, where no
 // other source is even decoded.
-std::string SourcesMarkup(const TPagePicture& Picture) {
+void AddSources(const TPagePicture& Picture, TPageElements& Page) {
     std::vector<double> Scales{1};
     for (const TPageSource& Source : Picture.Sharper)
         Scales.push_back(Source.Scale);
-    std::string Markup;
     for (const TPageSource& Source : Picture.Sharper) {
         double Below = 1;
         for (const double Scale : Scales)
@@ -44,16 +43,16 @@ std::string SourcesMarkup(const TPagePicture& Picture) {
                 Below = std::max(Below, Scale);
         char Density[32];
         std::snprintf(Density, sizeof Density, "%gdppx", Below);
-        Markup += std::string("<source media=\"not all and (max-resolution: ") + Density +
-                  ")\" srcset=\"" + Escaped(Source.Address.as<std::string>()) + "\">";
+        Page.Open("source")
+            .Set("media", std::string("not all and (max-resolution: ") + Density + ")")
+            .Set("srcset", Source.Address.as<std::string>())
+            .Close();
     }
-    return Markup;
 }
 
-// A picture's element: its name, what it shows, from the sources a screen's density asks for,
-// and where the picture stands in the control's box, which fits the picture where the control
-// sizes itself.
-std::string PictureMarkup(const TControl& Control) {
+// The picture fitted to the control's box, where the control sizes itself, and placed in it as
+// its definition places it.
+void PlacePicture(const TControl& Control) {
     TControl::TNative& Native = Control.Native();
     const TControlDef& Definition = Control.Definition();
     const TPagePicture& Picture = PagePicture(*Definition.Picture);
@@ -62,15 +61,25 @@ std::string PictureMarkup(const TControl& Control) {
     const TSize Box = FitPicture(Definition, {Native.Box.Width, Native.Box.Height}, Own);
     Native.Box.Width = Box.Width;
     Native.Box.Height = Box.Height;
-    std::string Markup =
-        "<img alt=\"" + Escaped(AccessibleName(Control)) + "\" draggable=\"false\"";
-    if (Native.HasPicture) {
+    if (Native.HasPicture)
         Native.PictureAt = PictureRect(*Definition.PictureLayout, Box, Own);
-        Markup += " style=\"" + PlacedAt(Native.PictureAt) + "\"";
+}
+
+// A picture's element: its name, what it shows, from the sources a screen's density asks for,
+// and where the picture stands in the control's box.
+void AddPicture(const TControl& Control, TPageElements& Page) {
+    const TControl::TNative& Native = Control.Native();
+    const TPagePicture& Picture = PagePicture(*Control.Definition().Picture);
+    if (!Picture.Sharper.empty()) {
+        Page.Open("picture");
+        AddSources(Picture, Page);
     }
-    Markup += ">";
-    return Picture.Sharper.empty() ? Markup
-                                   : "<picture>" + SourcesMarkup(Picture) + Markup + "</picture>";
+    Page.Open("img").Set("alt", AccessibleName(Control)).Set("draggable", "false");
+    if (Native.HasPicture)
+        Page.Set("style", PlacedAt(Native.PictureAt));
+    Page.Close();
+    if (!Picture.Sharper.empty())
+        Page.Close();
 }
 
 } // namespace
@@ -80,26 +89,29 @@ std::string PictureMarkup(const TControl& Control) {
 std::vector<TSize> MeasureTexts(const std::vector<TTextToMeasure>& Texts) {
     if (Texts.empty())
         return {};
-    std::string Markup = "<div aria-hidden=\"true\" style=\"position:absolute;left:0;top:0;"
-                         "visibility:hidden\">";
+    TPageElements Page;
+    Page.Open("div")
+        .Set("aria-hidden", "true")
+        .Set("style", "position:absolute;left:0;top:0;visibility:hidden");
     for (const TTextToMeasure& Text : Texts)
-        Markup += "<div class=\"smekhoskop-control smekhoskop-text\" style=\"" +
-                  Escaped("left:0;top:0;width:" +
-                          (Text.Width < 0 ? std::string("max-content") : Pixels(Text.Width)) +
-                          ";white-space:" + (Text.Width < 0 ? "pre" : "pre-wrap") + ";" +
-                          FontStyle(Text.Definition->Font, Text.CharacterHeight)) +
-                  "\">" + Escaped(*Text.Definition->Caption) + "</div>";
-    val Root = Application->Native().Root;
-    Root.call<void>("insertAdjacentHTML", std::string("beforeend"), Markup + "</div>");
-    val Measurers = Root["lastElementChild"];
-    val Elements = Measurers["children"];
+        Page.Open("div")
+            .Set("class", "smekhoskop-control smekhoskop-text")
+            .Set("style", "left:0;top:0;width:" +
+                              (Text.Width < 0 ? std::string("max-content") : Pixels(Text.Width)) +
+                              ";white-space:" + (Text.Width < 0 ? "pre" : "pre-wrap") + ";" +
+                              FontStyle(Text.Definition->Font, Text.CharacterHeight))
+            .Text(*Text.Definition->Caption)
+            .Close();
+    val Measurer = Page.Make();
+    Application->Native().Root.call<void>("append", Measurer);
+    val Elements = Measurer["children"];
     std::vector<TSize> Sizes;
     for (std::size_t At = 0; At < Texts.size(); ++At) {
         val Box = Elements[At].call<val>("getBoundingClientRect");
         Sizes.push_back({int(std::ceil(Box["width"].as<double>())),
                          int(std::ceil(Box["height"].as<double>()))});
     }
-    Measurers.call<void>("remove");
+    Measurer.call<void>("remove");
     return Sizes;
 }
 
@@ -137,64 +149,73 @@ void Backend::Free(TControlNative* Native) {
     delete Native;
 }
 
-std::string ElementMarkup(const TControl& Control, const std::string& WindowId, std::size_t Index,
-                          const std::string& Inner) {
+void OpenControlElement(const TControl& Control, const std::string& WindowId, std::size_t Index,
+                        TPageElements& Page) {
     TControl::TNative& Native = Control.Native();
     const TControlDef& Definition = Control.Definition();
-    std::string Tag = "div";
+    const TControlKind Kind = *Definition.Kind;
+    const bool Button = KindTraits(Kind).IsButton;
     std::string Class = "smekhoskop-control";
-    std::string Attributes;
     std::string Style;
-    std::string Content;
-    switch (*Definition.Kind) {
+    switch (Kind) {
     case TControlKind::Panel:
         if (Definition.Color)
             Style = "background:" + ColourOf(*Definition.Color) + ";";
-        Content = Inner;
         break;
     case TControlKind::Label:
     case TControlKind::StaticText:
         Class += " smekhoskop-text";
-        if (*Definition.Kind == TControlKind::Label)
-            Attributes = " id=\"" + Escaped(WindowId + "-" + Definition.Name) + "\"";
         Style = TextLayout(Definition);
-        Content = Escaped(*Definition.Caption);
         break;
     case TControlKind::Image:
         Class += " smekhoskop-picture";
-        Content = PictureMarkup(Control);
+        // Before its box is given: a picture can fit the box to itself.
+        PlacePicture(Control);
         break;
-    case TControlKind::RadioButton: {
+    case TControlKind::RadioButton:
         Class += " smekhoskop-answer";
+        break;
+    case TControlKind::BitBtn:
+    case TControlKind::Button:
+        Style = "white-space:pre;";
+        break;
+    }
+    Page.Open(Button ? "button" : "div")
+        .Set("class", Class)
+        .Set("data-control", std::to_string(Index))
+        .Set("data-name", Definition.Name);
+    if (Kind == TControlKind::Label)
+        Page.Set("id", WindowId + "-" + Definition.Name);
+    // Screen readers read the name the platform gives it, its caption without the spaces that
+    // place it.
+    if (Button)
+        Page.Set("type", "button").Set("aria-label", AccessibleName(Control));
+    if (!Control.Visible())
+        Page.Set("hidden");
+    Page.Set("style", Style + PlacedAt(Native.Box) + FontStyle(Definition.Font, std::nullopt));
+    if (Kind == TControlKind::Image)
+        AddPicture(Control, Page);
+    else if (Kind == TControlKind::RadioButton) {
         // The answers of each panel are one group.
         const TControl* Parent = Control.Parent();
         const std::string Group =
             WindowId + "-" + (Parent ? Parent->Name() : std::string("answers"));
-        const std::string Id = Escaped(Group + "-" + Definition.Name);
+        const std::string Id = Group + "-" + Definition.Name;
         // Screen readers read the name the platform gives it, its caption without the spaces
         // that place it.
-        Content = "<input type=\"radio\" name=\"" + Escaped(Group) + "\" id=\"" + Id +
-                  "\" aria-label=\"" + Escaped(AccessibleName(Control)) + "\"><label for=\"" + Id +
-                  "\" style=\"white-space:" + (*Definition.WordWrap ? "pre-wrap" : "pre") + "\">" +
-                  Escaped(*Definition.Caption) + "</label>";
-        break;
-    }
-    case TControlKind::BitBtn:
-    case TControlKind::Button:
-        Tag = "button";
-        // Screen readers read the name the platform gives it, its caption without the spaces
-        // that place it.
-        Attributes = " type=\"button\" aria-label=\"" + Escaped(AccessibleName(Control)) + "\"";
-        Style = "white-space:pre;";
-        Content = Escaped(*Definition.Caption);
-        break;
-    }
-    // After the content: a picture can fit the box to itself.
-    Style += PlacedAt(Native.Box) + FontStyle(Definition.Font, std::nullopt);
-    return "<" + Tag + " class=\"" + Class + "\" data-control=\"" + std::to_string(Index) +
-           "\" data-name=\"" + Escaped(Definition.Name) + "\"" + Attributes +
-           (Control.Visible() ? "" : " hidden") + " style=\"" + Escaped(Style) + "\">" + Content +
-           "</" + Tag + ">";
+        Page.Open("input")
+            .Set("type", "radio")
+            .Set("name", Group)
+            .Set("id", Id)
+            .Set("aria-label", AccessibleName(Control))
+            .Close()
+            .Open("label")
+            .Set("for", Id)
+            .Set("style", std::string("white-space:") + (*Definition.WordWrap ? "pre-wrap" : "pre"))
+            .Text(*Definition.Caption)
+            .Close();
+    } else if (KindTraits(Kind).HasCaption)
+        Page.Text(*Definition.Caption);
 }
 
 void AdoptElement(const TControl& Control, val Element) {
@@ -256,9 +277,11 @@ void Backend::SetChecked(TRadioButton& Answer, bool Checked) {
     Answer.Native().Input.set("checked", Checked);
 }
 
+// As a click would, and without the page: the page's click would call into the program while it
+// is still running.
 void Backend::Click(TButtonControl& Button) {
     NativeElement(Button);
-    Button.Native().Input.call<void>("click");
+    Button.RunOnClick();
 }
 
 } // namespace Platform

@@ -13,8 +13,6 @@
 namespace Platform {
 namespace {
 
-constexpr int CaptionHeight = 20;
-constexpr int Border = 1;
 // In a column, the caption bar is as high as its close box, which takes a tap.
 constexpr int ColumnCaptionBarHeight = ColumnTapHeight;
 
@@ -45,22 +43,21 @@ void MarkAnswerGroups(const TForm& Form) {
     }
 }
 
-// The markup of the controls in Parent (the client area when null), each with the controls in
+// The elements of the controls in Parent (the client area when null), each with the controls in
 // it, in the order of the window's column, which is the order a screen reader reads them in;
 // Order gets them in the order of the page.
-std::string ControlsMarkup(const TForm& Form, const TControl* Parent, const std::string& Id,
-                           std::vector<const TControl*>& Order) {
-    std::string Markup;
+void AddControls(const TForm& Form, const TControl* Parent, const std::string& Id,
+                 std::vector<const TControl*>& Order, TPageElements& Page) {
     const auto& Controls = Form.Controls();
     for (const std::size_t Index : Form.Native().ColumnOrder) {
         const TControl& Control = *Controls[Index];
         if (Control.Parent() != Parent)
             continue;
         Order.push_back(&Control);
-        const std::string Inner = ControlsMarkup(Form, &Control, Id, Order);
-        Markup += ElementMarkup(Control, Id, Index, Inner);
+        OpenControlElement(Control, Id, Index, Page);
+        AddControls(Form, &Control, Id, Order, Page);
+        Page.Close();
     }
-    return Markup;
 }
 
 // An element placed at a box, its text at a character height unless that is 0, and its
@@ -221,8 +218,8 @@ void Backend::Load(TForm& Form, const TFormDef& Definition) {
 }
 
 // Each window is a dialog of the page named by its caption: a caption bar with its close box
-// over the client area. Its elements are made from their markup in one go, which costs the
-// page a fraction of making them one by one.
+// over the client area. Its elements are made in one go, which costs the page a fraction of
+// making them one by one.
 val& NativeFrame(const TForm& Form) {
     TForm::TNative& Native = Form.Native();
     if (!Native.Frame.isUndefined())
@@ -231,27 +228,42 @@ val& NativeFrame(const TForm& Form) {
     Native.ColumnOrder = ColumnOrder(Native.Column);
     const std::string Id = "smekhoskop-" + Form.Name();
     std::vector<const TControl*> Order;
-    const std::string Controls = ControlsMarkup(Form, nullptr, Id, Order);
-    // Screen readers read the caption without the spaces that place it.
     Native.Layer = Form.StackedAt();
-    const std::string Markup =
-        "<section class=\"smekhoskop-window\" id=\"" + Id +
-        "\" style=\"z-index:" + std::to_string(Native.Layer) + "\"" +
-        (Form.Visible() ? "" : " hidden") + " role=\"dialog\" aria-labelledby=\"" + Id +
-        "-caption\" data-form=\"" + std::to_string(Native.Index) +
-        "\"><div class=\"smekhoskop-caption\"><h2 class=\"smekhoskop-title\" id=\"" + Id +
-        "-caption\" aria-label=\"" + Escaped(AccessibleName(Form.Caption())) + "\">" +
-        Escaped(Form.Caption()) +
-        "</h2><button class=\"smekhoskop-close\" tabindex=\"-1\" aria-label=\"" +
-        Escaped(Application->Texts().CloseBox) +
-        "\" data-closebox>×</button></div><div class=\"smekhoskop-client\" style=\"" +
-        Escaped("width:" + Pixels(Native.Client96.Width) + ";height:" +
-                Pixels(Native.Client96.Height) + ";background:" + ColourOf(Native.Color)) +
-        "\">" + Controls + "</div></section>";
-    val Root = Application->Native().Root;
-    Root.call<void>("insertAdjacentHTML", std::string("beforeend"), Markup);
-    Native.Frame = Root["lastElementChild"];
+    TPageElements Page;
+    Page.Open("section")
+        .Set("class", "smekhoskop-window")
+        .Set("id", Id)
+        .Set("style", "z-index:" + std::to_string(Native.Layer));
+    if (!Form.Visible())
+        Page.Set("hidden");
+    Page.Set("role", "dialog")
+        .Set("aria-labelledby", Id + "-caption")
+        .Set("data-form", std::to_string(Native.Index));
+    // Screen readers read the caption without the spaces that place it.
+    Page.Open("div")
+        .Set("class", "smekhoskop-caption")
+        .Open("h2")
+        .Set("class", "smekhoskop-title")
+        .Set("id", Id + "-caption")
+        .Set("aria-label", AccessibleName(Form.Caption()))
+        .Text(Form.Caption())
+        .Close();
+    Page.Open("button")
+        .Set("class", "smekhoskop-close")
+        .Set("tabindex", "-1")
+        .Set("aria-label", Application->Texts().CloseBox)
+        .Set("data-closebox")
+        .Text("×")
+        .Close()
+        .Close();
+    Page.Open("div")
+        .Set("class", "smekhoskop-client")
+        .Set("style", "width:" + Pixels(Native.Client96.Width) + ";height:" +
+                          Pixels(Native.Client96.Height) + ";background:" + ColourOf(Native.Color));
+    AddControls(Form, nullptr, Id, Order, Page);
+    Native.Frame = Page.Close().Close().Make();
     Native.Client = Native.Frame["lastElementChild"];
+    Application->Native().Root.call<void>("append", Native.Frame);
     val Elements = Native.Frame.call<val>("querySelectorAll", std::string("[data-control]"));
     for (std::size_t At = 0; At < Order.size(); ++At)
         AdoptElement(*Order[At], Elements[At]);

@@ -16,6 +16,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace Platform {
@@ -84,14 +85,30 @@ struct TApplicationNative {
     ~TApplicationNative();
 };
 
+// Elements of the page as the program gives them, to be made at once, each with its attributes
+// in their order, its texts, set as text, and the elements in it: an element opened takes what
+// is given until it is closed.
+class TPageElements {
+public:
+    TPageElements& Open(const char* Tag);
+    TPageElements& Set(const char* Attribute, std::string_view Value = {});
+    TPageElements& Text(std::string_view Text);
+    TPageElements& Close();
+    // The first element opened, with everything in it, made in one call into the page.
+    val Make() const;
+
+private:
+    void Word(std::string_view Word);
+    std::string Words;      // each ended by a NUL
+    std::vector<int> Steps; // each what it does, then where its words begin in Words
+};
+
 val Document();
 // An element of the given tag, with a class for the page's style sheet.
 val NewElement(const char* Tag, const char* Class, val Parent);
 void SetStyle(val& Element, const char* Property, const std::string& Value);
 std::string Pixels(int Value);
 std::string ColourOf(TColor Color);
-// Text as it stands in the page's markup, between tags or in an attribute's double quotes.
-std::string Escaped(std::string_view Text);
 // The declarations of a style that place an element at Box.
 std::string PlacedAt(const TRect& Box);
 
@@ -112,11 +129,11 @@ std::vector<TSize> MeasureTexts(const std::vector<TTextToMeasure>& Texts);
 // Sizes the labels of a window that size themselves to their texts, before its elements are
 // made.
 void FitTexts(const TForm& Form);
-// The markup of a control's element in the window WindowId, with Inner inside it (a panel's
-// controls); Index is the control's among its window's.
-std::string ElementMarkup(const TControl& Control, const std::string& WindowId, std::size_t Index,
-                          const std::string& Inner);
-// The control's element, made from its markup, becomes its native side.
+// A control's element in the window WindowId, opened in Page and left open for the controls in
+// it; Index is the control's among its window's.
+void OpenControlElement(const TControl& Control, const std::string& WindowId, std::size_t Index,
+                        TPageElements& Page);
+// The control's element, once made, becomes its native side.
 void AdoptElement(const TControl& Control, val Element);
 // The page lays every element out, shown or not, and most windows wait hidden: a window's
 // elements are made with its controls' when it is first shown or something first needs them,
@@ -149,9 +166,14 @@ void Announce(const std::string& Text);
 // The program's own icon, once the page is idle, in place of the page's.
 void ShowIcon(TApplication::TNative& Native);
 
+// A window's caption bar, as high as a tool window's of the desktop, and the border round its
+// frame.
+inline constexpr int CaptionHeight = 20;
+inline constexpr int Border = 1;
+
 // The look of the windows that their definitions do not give, in the page's style sheet of
 // this id: a page that carries it already is not given another.
-extern const char* const PageStyleSheet;
+std::string PageStyleSheet();
 extern const char* const PageStyleSheetId;
 
 // The program's first window as a page can carry it drawn, to show before its program runs;

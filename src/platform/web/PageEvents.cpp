@@ -193,9 +193,9 @@ bool PageEvent(TPageEvent Type, int FormIndex, int ControlIndex, int Key, bool S
 }
 
 // The events and keys go by number: the runtime's calls into the program keep their arguments
-// in one place for each function, which a call made while the last one is still running, such
-// as a click that the program's Enter makes, would change under it (and free a string of them
-// twice).
+// in one place for each function, which a call made while the last one is still running would
+// change under it (and free a string of them twice). The program itself clicks nothing through
+// the page (see Backend::Click).
 EMSCRIPTEN_BINDINGS(smekhoskop) {
     emscripten::enum_<TPageEvent>("SmekhoskopEvents")
         .value("click", TPageEvent::Click)
