@@ -98,17 +98,6 @@ void FitTexts(const TForm& Form) {
     }
 }
 
-// Before its element is made: its box and whether it is shown.
-TNativeOf<TControlNative> Backend::NewControl(const TControlDef& Definition) {
-    TNativeOf<TControlNative> Native(new TControlNative);
-    Native->Box = {*Definition.Left, *Definition.Top, *Definition.Width, *Definition.Height};
-    return Native;
-}
-
-void Backend::Free(TControlNative* Native) {
-    delete Native;
-}
-
 std::string ElementMarkup(const TControl& Control, const std::string& WindowId, std::size_t Index,
                           const std::string& Inner) {
     TControl::TNative& Native = Control.Native();
