@@ -1,8 +1,9 @@
 #pragma once
 
 // The core's interface to a toolkit. Backend: what the toolkit gives the core, each function of
-// it defined by each toolkit's folder, which defines nothing else of the core; a hook only
-// draws, or asks the system. Then what the toolkit tells the core, which decides what follows.
+// it defined by each toolkit's folder; a hook only draws, or asks the system. Beside it the core
+// asks each build only for the bytes of the pictures built into the program (ResourceBytes,
+// Pictures.h). Then what the toolkit tells the core, which decides what follows.
 
 #include "Forms.h"
 
