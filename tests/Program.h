@@ -16,6 +16,7 @@
 #include "Unit7.h"
 #include "Unit8.h"
 #include "Unit9.h"
+#include "platform/Testing.h"
 
 #include <stdexcept>
 #include <string_view>

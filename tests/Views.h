@@ -22,7 +22,7 @@ struct TView {
 };
 
 inline void LookAt(const Platform::TForm& Form, const TLook& Look) {
-    Platform::Application->ProcessMessages();
+    Platform::Testing::ProcessMessages(*Platform::Application);
     Look(&Form);
 }
 
@@ -37,10 +37,10 @@ inline std::vector<TView> Views() {
                              LookAt(*Questions()[Number - 1], Look);
                          }});
     Views.push_back({"reminder", [](const TLook& Look) {
-                         Application->Queue([&Look] {
+                         Platform::Testing::Queue(*Application, [&Look] {
                              if (Application->ActiveMessageBox()) {
                                  Look(nullptr);
-                                 Application->AnswerMessageBox();
+                                 Platform::Testing::AnswerMessageBox(*Application);
                              }
                          });
                          Application->ShowMainForm();

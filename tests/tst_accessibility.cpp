@@ -179,7 +179,7 @@ class TestAccessibility : public QObject {
     // has to end on its own with status 0; after a failed step the test ends it.
     void RunProgram(const std::function<void()>& Steps) {
         bool Ended = false;
-        App().Queue([&] {
+        Testing::Queue(App(), [&] {
             Steps();
             Ended = App().Terminated();
             if (!Ended)

@@ -1,6 +1,7 @@
 // The quiz from start-up to the result, driven through the windows' own controls.
 
 #include "Program.h"
+#include "platform/Backend.h"
 #include "platform/Names.h"
 
 #include <gmock/gmock.h>
@@ -95,15 +96,15 @@ TEST_F(Flow, NextWithNothingChosenRemindsAndChangesNothing) {
     Answer(*Form1, 3);
     std::vector<TMessageBoxState> Reminders;
     for (int Press = 0; Press < 2; ++Press) {
-        App.Queue([&] {
+        Testing::Queue(App, [&] {
             if (auto Box = App.ActiveMessageBox()) {
                 Reminders.push_back(*Box);
-                App.AnswerMessageBox();
+                Testing::AnswerMessageBox(App);
             }
         });
         Button(*Form3, "BitBtn3").Click();
         // Where the box does not hold the handler up, it is answered from the event loop.
-        App.ProcessMessages();
+        Testing::ProcessMessages(App);
         EXPECT_FALSE(App.ActiveMessageBox());
         EXPECT_THAT(VisibleForms(App), ElementsAre(Form3));
         EXPECT_EQ(Score, 3);
@@ -143,17 +144,17 @@ TEST_F(Flow, AboutOpensBesideTheQuizWithoutBlockingIt) {
     Answer(*Form1, 1);
     Answer(*Form3, 1);
     Button(*Form4, "BitBtn1").Click();
-    App.ProcessMessages();
+    Testing::ProcessMessages(App);
     EXPECT_THAT(VisibleForms(App), ElementsAre(AboutBox, Form4));
     EXPECT_EQ(App.ActiveForm(), AboutBox);
 
     Answer(*Form4, 3);
-    App.ProcessMessages();
+    Testing::ProcessMessages(App);
     EXPECT_THAT(VisibleForms(App), ElementsAre(AboutBox, Form5));
     EXPECT_EQ(App.ActiveForm(), Form5);
 
     Button(*Form5, "BitBtn1").Click();
-    App.ProcessMessages();
+    Testing::ProcessMessages(App);
     EXPECT_EQ(App.ActiveForm(), AboutBox);
     EXPECT_EQ(Score, 5);
 }
@@ -181,22 +182,22 @@ TEST_F(Flow, AboutClosesWithOkAndWithTheLinkAndOpensUnchanged) {
 // button that opened it, here, not on the window's first control.
 TEST_F(Flow, TheWindowUnderTheAboutWindowTakesTheFocusBackWhereItWas) {
     App.ShowMainForm();
-    App.ProcessMessages();
+    Testing::ProcessMessages(App);
     TButtonControl& OpenAbout = Button(*Form1, "BitBtn1");
     ASSERT_NE(Form1->FirstFocus(), &OpenAbout);
     for (const char* Dismiss : {"OKButton", "BitBtn1", "close box"}) {
         OpenAbout.SetFocus();
-        App.ProcessMessages();
+        Testing::ProcessMessages(App);
         ASSERT_EQ(Form1->FocusedControl(), &OpenAbout);
         OpenAbout.Click();
-        App.ProcessMessages();
+        Testing::ProcessMessages(App);
         ASSERT_EQ(App.ActiveForm(), AboutBox);
         ASSERT_EQ(AboutBox->FocusedControl(), AboutBox->FindControl("OKButton"));
         if (std::string_view(Dismiss) == "close box")
-            AboutBox->CloseBoxPressed();
+            CloseBoxPressed(*AboutBox);
         else
             Button(*AboutBox, Dismiss).Click();
-        App.ProcessMessages();
+        Testing::ProcessMessages(App);
         EXPECT_EQ(App.ActiveForm(), Form1) << Dismiss;
         EXPECT_EQ(Form1->FocusedControl(), &OpenAbout) << Dismiss;
     }
@@ -223,12 +224,12 @@ INSTANTIATE_TEST_SUITE_P(FromQuestion1MiddleAndResult, Exit, testing::Values(0, 
 // where the host runs it, Run returns at once and the program goes on with the host's events.
 TEST_F(Flow, RunShowsTheMainWindowAndEndsWithStatusZero) {
     std::optional<bool> MainShown;
-    App.Queue([&] {
+    Testing::Queue(App, [&] {
         MainShown = Form1->Visible();
         Button(*Form1, "BitBtn2").Click();
     });
     EXPECT_EQ(App.Run(), 0);
-    App.ProcessMessages();
+    Testing::ProcessMessages(App);
     EXPECT_EQ(MainShown, true);
     EXPECT_TRUE(App.Terminated());
 }

@@ -629,7 +629,7 @@ private slots:
     void randomInputKeepsTheQuizWhole() {
         QFETCH(unsigned, Seed);
         Random.seed(Seed);
-        App().Queue([this] { RunSequence(); });
+        Testing::Queue(App(), [this] { RunSequence(); });
         const int Status = App().Run();
         if (Fault.isEmpty() && Status != 0)
             Fault = QStringLiteral("the program ends with status %1").arg(Status);

@@ -6,6 +6,7 @@
 #include "FailingOnShow.h"
 #include "Program.h"
 #include "platform/Column.h"
+#include "platform/Keyboard.h"
 #include "platform/Layout.h"
 #include "platform/Names.h"
 
@@ -43,7 +44,7 @@ TEST_F(Keyboard, TheTabOrderGoesByTabOrderWithinEachPanel) {
 TEST_F(Keyboard, TabStopsAtOneAnswerAndPassesByWhatIsOutOfView) {
     App.ShowMainForm();
     const auto Stop = [](const TForm& Form, const char* From, int Step) {
-        TControl* Next = Form.NextTabStop(From ? Form.FindControl(From) : nullptr, Step);
+        TControl* Next = NextTabStop(Form, From ? Form.FindControl(From) : nullptr, Step);
         return Next ? Next->Name() : "none";
     };
     EXPECT_EQ(Stop(*Form1, nullptr, 1), "RadioButton1");
@@ -62,15 +63,15 @@ TEST_F(Keyboard, TabStopsAtOneAnswerAndPassesByWhatIsOutOfView) {
 
 TEST_F(Keyboard, ArrowsGoRoundTheAnswersAndAChosenAnswerGoesAlong) {
     App.ShowMainForm();
-    EXPECT_EQ(Form1->NextAnswer(*Form1->RadioButton1, -1), Form1->RadioButton4);
-    EXPECT_EQ(Form1->NextAnswer(*Form1->RadioButton4, 1), Form1->RadioButton1);
+    EXPECT_EQ(NextAnswer(*Form1->RadioButton1, -1), Form1->RadioButton4);
+    EXPECT_EQ(NextAnswer(*Form1->RadioButton4, 1), Form1->RadioButton1);
     for (int Points = 0; Points <= 3; ++Points)
         EXPECT_FALSE(AnswerWorth(*Form1, Points).Checked()) << "nothing chosen moves nothing";
     Form1->RadioButton2->SetChecked(true);
-    EXPECT_EQ(Form1->NextAnswer(*Form1->RadioButton2, 1), Form1->RadioButton3);
+    EXPECT_EQ(NextAnswer(*Form1->RadioButton2, 1), Form1->RadioButton3);
     EXPECT_TRUE(Form1->RadioButton3->Checked());
     EXPECT_FALSE(Form1->RadioButton2->Checked());
-    EXPECT_THAT(Form1->AnswerGroup(*Form1->RadioButton1).size(), 4u);
+    EXPECT_THAT(AnswerGroup(*Form1->RadioButton1).size(), 4u);
 }
 
 // The arrows on a button go round the controls beside it, in tab order, as on the desktop the
@@ -78,7 +79,7 @@ TEST_F(Keyboard, ArrowsGoRoundTheAnswersAndAChosenAnswerGoesAlong) {
 TEST_F(Keyboard, ArrowsOnAButtonGoRoundTheControlsBesideIt) {
     App.ShowMainForm();
     const auto Arrow = [](TForm& Form, const char* From, TKey Key) {
-        TControl* Next = Form.KeyDown(Form.FindControl(From), Key, false);
+        TControl* Next = PressKey(Form, Form.FindControl(From), Key, false);
         return Next ? Next->Name() : "none";
     };
     EXPECT_EQ(Arrow(*Form1, "BitBtn1", TKey::Right), "BitBtn2");
@@ -124,12 +125,12 @@ TEST(WindowLife, AWindowWhoseOnShowFailsEndsTheProgramAndStaysOutOfView) {
 TEST_F(Keyboard, EnterPressesTheFocusedButtonElseTheDefaultButton) {
     App.ShowMainForm();
     // A question window has no default button: Enter on an answer does nothing.
-    Form1->PressEnter(Form1->RadioButton1);
+    PressEnter(*Form1, Form1->RadioButton1);
     EXPECT_THAT(VisibleForms(App), ElementsAre(Form1));
-    Form1->PressEnter(Form1->FindControl("BitBtn1"));
+    PressEnter(*Form1, Form1->FindControl("BitBtn1"));
     EXPECT_TRUE(AboutBox->Visible());
     ASSERT_EQ(AboutBox->DefaultButton(), AboutBox->FindControl("OKButton"));
-    AboutBox->PressEnter(nullptr);
+    PressEnter(*AboutBox, nullptr);
     EXPECT_FALSE(AboutBox->Visible());
 }
 

@@ -198,7 +198,7 @@ private slots:
     void exitAndCloseBoxEndTheProgram() {
         QFETCH(int, Steps);
         QFETCH(bool, CloseBox);
-        App().Queue([&] {
+        Testing::Queue(App(), [&] {
             const std::vector<TForm1*> Windows = QuizWindows();
             for (int Step = 0; Step < Steps; ++Step)
                 Answer(*Windows[Step], 3);

@@ -1,7 +1,9 @@
 #pragma once
 
-// What a toolkit gives the core: each toolkit's folder defines every function here, and
-// nothing else of the core. The core decides; a hook only draws, or asks the system.
+// The core's interface to a toolkit. Backend: what the toolkit gives the core, each function of
+// it defined by each toolkit's folder; a hook only draws, or asks the system. Beside it the core
+// asks each build only for the bytes of the pictures built into the program (ResourceBytes,
+// Pictures.h). Then what the toolkit tells the core, which decides what follows.
 
 #include "Forms.h"
 
@@ -11,15 +13,13 @@
 
 namespace Platform::Backend {
 
-// The toolkit's side of the application, a window and a control, made empty with each of them;
-// a window's and a control's native windows or elements are made later, by Make. Free frees
-// them, and what the toolkit made of them goes with them.
+// The toolkit's side of the application, a window and a control, made empty with each of them
+// and freed with it, its destructor taking with it what the toolkit made of it: NativeSides.cpp,
+// which each toolkit's library compiles against its own types. A window's and a control's
+// native windows or elements are made later, by Make.
 TNativeOf<TApplicationNative> NewApplication();
 TNativeOf<TFormNative> NewForm();
-TNativeOf<TControlNative> NewControl(const TControlDef& Definition);
-void Free(TApplicationNative* Native);
-void Free(TFormNative* Native);
-void Free(TControlNative* Native);
+TNativeOf<TControlNative> NewControl();
 
 // Starts the toolkit; throws EPlatformError where there is no desktop to show windows on.
 void Initialize(TApplication& Application);
@@ -32,11 +32,11 @@ void Run(TApplication& Application);
 // Stops the event loop once every window is hidden, or says, where the host runs it, that the
 // program has ended.
 void End(TApplication& Application);
-// Calls Application.PrepareNextWindow once Delay milliseconds have passed and the events that
+// Calls PrepareNextWindow(Application) once Delay milliseconds have passed and the events that
 // wait are handled.
 void IdleTurn(TApplication& Application, int Delay);
 // Shows the message box whose state Application holds, over Owner; calls
-// Application.MessageBoxAnswered once it is answered.
+// MessageBoxAnswered(Application) once it is answered.
 void ShowMessageBox(TApplication& Application, const TForm& Owner);
 // Presses OK on the message box in front, if any.
 void AnswerMessageBox(TApplication& Application);
@@ -86,3 +86,30 @@ void SetChecked(TRadioButton& Answer, bool Checked);
 void Click(TButtonControl& Button);
 
 } // namespace Platform::Backend
+
+namespace Platform {
+
+// What the toolkit tells the core.
+
+// The user has brought Form to the front.
+void Activated(TForm& Form);
+// Whether input may reach the window: a click or a key already on its way to a window that a
+// handler has just taken out of view goes nowhere.
+bool TakesInput(const TForm& Form);
+// Another window is coming over Form: it keeps the control that has the focus, to give it back
+// when it is in front again.
+void KeepFocus(TForm& Form);
+// The title bar's close box: runs the window's handler of it, or closes the window.
+void CloseBoxPressed(TForm& Form);
+// The message box has been answered.
+void MessageBoxAnswered(TApplication& Application);
+// An idle turn (Backend::IdleTurn) has come: makes one window not made yet, and asks for the
+// next turn while any is left.
+void PrepareNextWindow(TApplication& Application);
+// The windows go in the order they were created, each out of the list before it is destroyed:
+// whatever the desktop does meanwhile (another window activated, the focus moved) finds only
+// windows that are whole. The application's end does it, or a toolkit that ends the process
+// before.
+void DestroyForms(TApplication& Application);
+
+} // namespace Platform

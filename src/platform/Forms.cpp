@@ -1,6 +1,7 @@
 #include "Forms.h"
 
 #include "Backend.h"
+#include "Keyboard.h"
 #include "Names.h"
 
 #include <algorithm>
@@ -13,21 +14,9 @@ namespace Platform {
 
 TApplication* Application = nullptr;
 
-void TFreeNative::operator()(TApplicationNative* Native) const {
-    Backend::Free(Native);
-}
-
-void TFreeNative::operator()(TFormNative* Native) const {
-    Backend::Free(Native);
-}
-
-void TFreeNative::operator()(TControlNative* Native) const {
-    Backend::Free(Native);
-}
-
 TControl::TControl(const TControlDef& Definition, TForm& Form, TControl* Parent)
     : TComponent(Definition.Name), FDefinition(Definition), FForm(Form), FParent(Parent),
-      FNative(Backend::NewControl(Definition)) {}
+      FNative(Backend::NewControl()) {}
 
 void TControl::RunOnClick() {
     // A copy: the handler may take this very window out of view.
@@ -201,92 +190,6 @@ void TForm::AppendInTabOrder(const TControl* Parent) {
             FTabOrder.push_back(Child);
 }
 
-std::vector<TRadioButton*> TForm::AnswerGroup(const TControl& Answer) const {
-    std::vector<TRadioButton*> Group;
-    for (TControl* Control : FTabOrder)
-        if (IsAnswerIn(*Control, Answer.Parent()) && Control->Showing())
-            Group.push_back(static_cast<TRadioButton*>(Control));
-    return Group;
-}
-
-TControl* TForm::NextTabStop(const TControl* From, int Step) const {
-    const auto Count = std::ptrdiff_t(FTabOrder.size());
-    const auto Here = std::find(FTabOrder.begin(), FTabOrder.end(), From);
-    // From the window itself, Tab starts at the first control and Shift+Tab at the last.
-    std::ptrdiff_t Index = Here == FTabOrder.end() ? (Step > 0 ? -1 : 0) : Here - FTabOrder.begin();
-    const bool FromAnswer = From && Here != FTabOrder.end() && KindTraits(From->Kind()).IsAnswer;
-    for (std::ptrdiff_t Tried = 0; Tried < Count; ++Tried) {
-        Index = (Index + Step + Count) % Count;
-        TControl* Candidate = FTabOrder[std::size_t(Index)];
-        if (!Candidate->Showing())
-            continue;
-        if (!KindTraits(Candidate->Kind()).IsAnswer)
-            return Candidate;
-        if (FromAnswer && IsAnswerIn(*Candidate, From->Parent()))
-            continue;
-        // A group of answers is one stop: its chosen answer, or its first.
-        const std::vector<TRadioButton*> Group = AnswerGroup(*Candidate);
-        const auto Chosen =
-            std::find_if(Group.begin(), Group.end(), [](TRadioButton* A) { return A->Checked(); });
-        return Chosen != Group.end() ? *Chosen : Group.front();
-    }
-    return nullptr;
-}
-
-TRadioButton* TForm::NextAnswer(const TRadioButton& Answer, int Step) const {
-    const std::vector<TRadioButton*> Group = AnswerGroup(Answer);
-    const auto Here = std::find(Group.begin(), Group.end(), &Answer);
-    if (Group.size() < 2 || Here == Group.end())
-        return nullptr;
-    const auto Count = std::ptrdiff_t(Group.size());
-    TRadioButton* Next = Group[std::size_t(((Here - Group.begin()) + Step + Count) % Count)];
-    if (Answer.Checked())
-        Next->SetChecked(true);
-    return Next;
-}
-
-void TForm::PressEnter(TControl* Focused) {
-    if (Focused && KindTraits(Focused->Kind()).IsButton)
-        static_cast<TButtonControl*>(Focused)->Click();
-    else if (FDefaultButton && FDefaultButton->Showing())
-        FDefaultButton->Click();
-}
-
-TControl* TForm::KeyDown(TControl* Focused, TKey Key, bool Shift) {
-    switch (Key) {
-    case TKey::Tab:
-        return NextTabStop(Focused, Shift ? -1 : 1);
-    case TKey::Enter:
-        PressEnter(Focused);
-        return nullptr;
-    case TKey::Up:
-    case TKey::Left:
-    case TKey::Down:
-    case TKey::Right: {
-        if (!Focused)
-            return nullptr;
-        const int Step = Key == TKey::Up || Key == TKey::Left ? -1 : 1;
-        if (KindTraits(Focused->Kind()).IsAnswer)
-            return NextAnswer(static_cast<TRadioButton&>(*Focused), Step);
-        return NextBeside(*Focused, Step);
-    }
-    }
-    return nullptr;
-}
-
-TControl* TForm::NextBeside(const TControl& Control, int Step) const {
-    std::vector<TControl*> Beside;
-    std::copy_if(FTabOrder.begin(), FTabOrder.end(), std::back_inserter(Beside),
-                 [&](const TControl* Stop) {
-                     return Stop->Parent() == Control.Parent() && Stop->Showing();
-                 });
-    const auto At = std::find(Beside.begin(), Beside.end(), &Control);
-    if (At == Beside.end() || Beside.size() < 2)
-        return nullptr;
-    const auto Count = std::ptrdiff_t(Beside.size());
-    return Beside[std::size_t(((At - Beside.begin()) + Step + Count) % Count)];
-}
-
 std::vector<const TControl*> TForm::DescribedBy() const {
     std::vector<const TControl*> Shown;
     std::copy_if(FDescribedBy.begin(), FDescribedBy.end(), std::back_inserter(Shown),
@@ -301,7 +204,7 @@ std::string TForm::Description() const {
 TControl* TForm::FirstFocus() const {
     if (FActiveControl && FActiveControl->Showing())
         return FActiveControl;
-    return NextTabStop(nullptr, 1);
+    return NextTabStop(*this, nullptr, 1);
 }
 
 TControl* TForm::FocusedControl() const {
@@ -323,7 +226,7 @@ void TForm::Show() {
         return;
     }
     if (TForm* Under = Application->FrontForm())
-        Under->KeepFocus();
+        KeepFocus(*Under);
     MakeNative();
     Backend::Measure(*this);
     if (FOnShow)
@@ -334,7 +237,7 @@ void TForm::Show() {
     Backend::Place(*this);
     FVisible = true;
     FLastFocus = nullptr;
-    Activated();
+    Activated(*this);
     Backend::Describe(*this);
     Backend::Show(*this);
     Backend::Focus(*this, FirstFocus());
@@ -358,27 +261,31 @@ void TForm::Hide() {
 // A window already in front of every other one shown keeps its place, which spares the toolkit
 // a new stacking of its windows: the quiz shows its windows in the order they were created.
 void TForm::Raise() {
-    Activated();
+    Activated(*this);
     Backend::Raise(*this);
 }
 
-void TForm::Activated() {
+void Activated(TForm& Form) {
     if (!Application)
         return;
-    const TForm* Other = Application->FrontForm(this);
-    if (Other && Other->FStackedAt > FStackedAt)
-        FStackedAt = ++Application->FFrontmost;
+    const TForm* Other = Application->FrontForm(&Form);
+    if (Other && Other->FStackedAt > Form.FStackedAt)
+        Form.FStackedAt = ++Application->FFrontmost;
 }
 
-bool TForm::TakesInput() const {
-    return FVisible && !Application->Terminated();
+bool TakesInput(const TForm& Form) {
+    return Form.Visible() && !Application->Terminated();
 }
 
-void TForm::CloseBoxPressed() {
-    if (FOnCloseBox)
-        FOnCloseBox(*this);
+void KeepFocus(TForm& Form) {
+    Form.FLastFocus = Form.FocusedControl();
+}
+
+void CloseBoxPressed(TForm& Form) {
+    if (Form.FOnCloseBox)
+        Form.FOnCloseBox(Form);
     else
-        Close();
+        Form.Close();
 }
 
 void TForm::Close() {
@@ -412,7 +319,7 @@ TApplication::TApplication() : FNative(Backend::NewApplication()) {
 
 // The toolkit outlives the windows, and the application its toolkit.
 TApplication::~TApplication() {
-    DestroyForms();
+    DestroyForms(*this);
     FNative.reset();
     if (Application == this)
         Application = nullptr;
@@ -433,18 +340,6 @@ void TApplication::SetIcon(std::string_view Picture) {
 
 TForm* TApplication::ActiveForm() const {
     return Backend::ActiveForm(*this);
-}
-
-void TApplication::ProcessMessages() {
-    Backend::ProcessMessages(*this);
-}
-
-void TApplication::Queue(std::function<void()> Action) {
-    Backend::Queue(*this, std::move(Action));
-}
-
-void TApplication::AnswerMessageBox() {
-    Backend::AnswerMessageBox(*this);
 }
 
 bool TApplication::OpenDocument(std::string_view Address) {
@@ -474,12 +369,17 @@ bool TApplication::MakeNextWindow() {
     return false;
 }
 
-void TApplication::DestroyForms() {
-    while (!FForms.empty()) {
-        std::unique_ptr<TForm> Going = std::move(FForms.front());
-        FForms.erase(FForms.begin());
+void DestroyForms(TApplication& Application) {
+    auto& Forms = Application.FForms;
+    while (!Forms.empty()) {
+        std::unique_ptr<TForm> Going = std::move(Forms.front());
+        Forms.erase(Forms.begin());
         Going.reset();
     }
+}
+
+void MessageBoxAnswered(TApplication& Application) {
+    Application.FMessageBox.reset();
 }
 
 TForm* TApplication::FrontForm(const TForm* Except) const {
@@ -499,9 +399,9 @@ void TApplication::PrepareWindowsSoon() {
 }
 
 // One window a turn: a click or a key is never kept waiting longer than one window takes.
-void TApplication::PrepareNextWindow() {
-    if (!FTerminated && MakeNextWindow())
-        Backend::IdleTurn(*this, 0);
+void PrepareNextWindow(TApplication& Application) {
+    if (!Application.Terminated() && Application.MakeNextWindow())
+        Backend::IdleTurn(Application, 0);
 }
 
 void TApplication::ShowMainForm() {

@@ -32,7 +32,7 @@ private:
 using TNotifyEvent = std::function<void(TComponent& Sender)>;
 
 // The toolkit's side of the application, of a window and of a control: each toolkit defines
-// them, and makes and frees them (Backend.h).
+// them, and its library makes and frees them (Backend.h).
 struct TApplicationNative;
 struct TFormNative;
 struct TControlNative;
@@ -44,9 +44,6 @@ struct TFreeNative {
 template <class T> using TNativeOf = std::unique_ptr<T, TFreeNative>;
 
 class TForm;
-
-// The keys a window handles itself: Space and clicks are the controls' own.
-enum class TKey { Tab, Enter, Up, Down, Left, Right };
 
 // A control of a window. Its native side is made by the toolkit implementation.
 class TControl : public TComponent {
@@ -167,39 +164,14 @@ public:
     // Its place in the stacking order of the windows: higher is nearer. The windows start in
     // the order they were created.
     int StackedAt() const { return FStackedAt; }
-    // The toolkit tells the window that the user has brought it to the front.
-    void Activated();
-    // Whether input may reach it: a click or a key already on its way to a window that a
-    // handler has just taken out of view goes nowhere.
-    bool TakesInput() const;
 
     TControl* FindControl(std::string_view Name) const;
     const std::vector<std::unique_ptr<TControl>>& Controls() const { return FControls; }
     TNative& Native() const { return *FNative; }
 
-    // The keyboard, the same on every toolkit. The controls that take the focus, in the
-    // window's tab order: by TabOrder within each parent, and into a panel where it stands.
+    // The controls that take the focus, in the window's tab order: by TabOrder within each
+    // parent, and into a panel where it stands. What the keys do with it is in Keyboard.h.
     const std::vector<TControl*>& TabOrder() const { return FTabOrder; }
-    // Where Tab (Step 1) or Shift+Tab (Step -1) takes the focus from From, or from the window
-    // itself when From is null: the next control in view, round; a group of answers is one
-    // stop, its chosen answer or else its first. Null when nothing can take the focus.
-    TControl* NextTabStop(const TControl* From, int Step) const;
-    // The answers in view that lie in the same panel as Answer, in tab order.
-    std::vector<TRadioButton*> AnswerGroup(const TControl& Answer) const;
-    // Where an arrow key takes the focus from Answer, Step through its group, round; a chosen
-    // answer goes along. Null when the group has no other answer.
-    TRadioButton* NextAnswer(const TRadioButton& Answer, int Step) const;
-    // Where an arrow key takes the focus from a control that is no answer, Step through the
-    // controls of its own parent that take the focus and are in view, in tab order, round: as
-    // a form of the desktop the program was made for moves it. Null when there is no other.
-    TControl* NextBeside(const TControl& Control, int Step) const;
-    // What Enter does: presses the focused button, or else the default button if it is in
-    // view.
-    void PressEnter(TControl* Focused);
-    // What a key does with the focus on Focused, or on the window itself when it is null: Tab
-    // and Shift+Tab go to the next stop, the arrows among the answers or the controls beside a
-    // button, Enter presses. The control that is to take the focus then; null where it stays.
-    TControl* KeyDown(TControl* Focused, TKey Key, bool Shift);
     // The control that has the focus when the window appears: the definition's, or else the
     // first that takes it.
     TControl* FirstFocus() const;
@@ -209,11 +181,8 @@ public:
     // having gone: the one that last had it, kept when another window came over it, while it
     // is shown; else the first to take it.
     TControl* FocusToTakeBack() const;
-    void KeepFocus() { FLastFocus = FocusedControl(); }
     TButtonControl* DefaultButton() const { return FDefaultButton; }
     TPosition Position() const { return FPosition; }
-    // What the title bar's close box does: its handler, or closing the window.
-    void CloseBoxPressed();
     // Whether the toolkit's side of the window and its controls is made yet; MakeNative makes
     // it.
     bool NativeMade() const;
@@ -246,6 +215,10 @@ protected:
 private:
     friend class TApplication;
     friend class TControl;
+    // What the toolkit tells the window (Backend.h).
+    friend void Activated(TForm& Form);
+    friend void KeepFocus(TForm& Form);
+    friend void CloseBoxPressed(TForm& Form);
     // Builds the window from its definition: the controls, the handlers they are bound to
     // and the keyboard's order.
     void Load(const TFormDef& Definition);
@@ -325,9 +298,9 @@ public:
     // Makes the first window not made yet; false when none is left.
     bool MakeNextWindow();
     // From PrepareDelay after a window is first shown, the toolkit gives the program its idle
-    // turns, each after the waiting events, and each makes one window, until none is left.
+    // turns, each after the waiting events, and each makes one window, until none is left
+    // (PrepareNextWindow, Backend.h).
     void PrepareWindowsSoon();
-    void PrepareNextWindow();
     // Shows the main window and hands over to the event loop. Where the program runs its own
     // loop (the desktops) this returns the exit status once Terminate has ended it; where the
     // host runs it (a page) this returns at once and the program goes on with the host's
@@ -353,26 +326,17 @@ public:
     void InformationBox(std::string_view Text, const TForm& Owner);
     std::optional<TMessageBoxState> ActiveMessageBox() const;
 
-    // For tests: handles the events that are waiting; runs Action from the event loop once
-    // the current handler and event are done; presses OK on the message box in front.
-    void ProcessMessages();
-    void Queue(std::function<void()> Action);
-    void AnswerMessageBox();
-
     // Hands Address to the desktop's default handler; false when none took it.
     bool OpenDocument(std::string_view Address);
 
     TNative& Native() const { return *FNative; }
 
-    // The toolkit's message box has been answered.
-    void MessageBoxAnswered() { FMessageBox.reset(); }
-    // The windows go in the order they were created, each out of the list before it is
-    // destroyed: whatever the desktop does meanwhile (another window activated, the focus
-    // moved) finds only windows that are whole.
-    void DestroyForms();
-
 private:
     friend class TForm;
+    // What the toolkit tells the application (Backend.h).
+    friend void Activated(TForm& Form);
+    friend void MessageBoxAnswered(TApplication& Application);
+    friend void DestroyForms(TApplication& Application);
     void Adopt(std::unique_ptr<TForm> Form, const TFormDef& Definition);
 
     // The toolkit outlives the windows: members go in reverse order.

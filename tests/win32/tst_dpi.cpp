@@ -150,7 +150,7 @@ TEST_F(HighDpi, BoxesAndFontsAreTheirDefinitionsScaled) {
     for (const auto& [Form, Definition] : Definitions()) {
         const TFormDef Resolved = Resolve(*Definition);
         Form->Show();
-        App.ProcessMessages();
+        Testing::ProcessMessages(App);
         RECT Client;
         GetClientRect(NativeWindow(*Form), &Client);
         EXPECT_EQ(Client.right, At(*Resolved.ClientWidth)) << Form->Name();
@@ -336,7 +336,7 @@ TEST(Windows7, WithoutTheNewerFunctionsTheWindowsTakeTheDesktopsDpi) {
     {
         TProgram Program;
         Form1->Show();
-        Program.Application.ProcessMessages();
+        Testing::ProcessMessages(Program.Application);
         const HWND Window = NativeWindow(*Form1);
         EXPECT_EQ(DpiOf(Window), Dpi);
         RECT Client, Frame{0, 0, At(636), At(465)};

@@ -71,7 +71,7 @@ class Win32 : public testing::Test {
 protected:
     void SetUp() override {
         App.ShowMainForm();
-        App.ProcessMessages();
+        Testing::ProcessMessages(App);
     }
 
     // A key pressed and let go on the control with the focus, as the keyboard sends it.
@@ -83,7 +83,7 @@ protected:
         const HWND Focus = GetFocus();
         PostMessageW(Focus, WM_KEYDOWN, Key.Code, 1);
         PostMessageW(Focus, WM_KEYUP, Key.Code, LPARAM(0xC0000001));
-        App.ProcessMessages();
+        Testing::ProcessMessages(App);
         State[VK_SHIFT] = 0;
         SetKeyboardState(State);
     }
@@ -113,13 +113,13 @@ TEST(Idle, TheProgramMakesTheWindowsToComeWhileNobodyTouchesIt) {
     };
     EXPECT_EQ(Made(), 0);
     Program.Application.ShowMainForm();
-    Program.Application.ProcessMessages();
+    Testing::ProcessMessages(Program.Application);
     EXPECT_EQ(Made(), 1);
     const auto Deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
     while (Made() < std::ssize(Program.Application.Forms()) &&
            std::chrono::steady_clock::now() < Deadline) {
         MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
-        Program.Application.ProcessMessages();
+        Testing::ProcessMessages(Program.Application);
     }
     EXPECT_EQ(Made(), std::ssize(Program.Application.Forms()));
 }
@@ -201,12 +201,12 @@ TEST(Resources, DeclareTheVersionTheIconAndTheCommonControls) {
 // The task bar's button activates the application window, and its menu's Close closes it.
 TEST_F(Win32, TheTaskBarButtonBringsTheWindowInFrontAndItsCloseEndsTheProgram) {
     AboutBox->Show();
-    App.ProcessMessages();
+    Testing::ProcessMessages(App);
     SetForegroundWindow(ApplicationWindow());
-    App.ProcessMessages();
+    Testing::ProcessMessages(App);
     EXPECT_EQ(App.ActiveForm(), AboutBox);
     PostMessageW(ApplicationWindow(), WM_SYSCOMMAND, SC_CLOSE, 0);
-    App.ProcessMessages();
+    Testing::ProcessMessages(App);
     EXPECT_TRUE(App.Terminated());
     EXPECT_TRUE(VisibleForms(App).empty());
     EXPECT_FALSE(IsWindowVisible(ApplicationWindow()));
@@ -242,20 +242,20 @@ TEST_F(Win32, MouseClicksAndBmClickChooseAnswersAndPressButtons) {
     // Anywhere in the answer's box, far right of its text too.
     Click(Form1->RadioButton2->Native().Window, Answer.right - Answer.left - 3,
           (Answer.bottom - Answer.top) / 2);
-    App.ProcessMessages();
+    Testing::ProcessMessages(App);
     EXPECT_TRUE(Form1->RadioButton2->Checked());
     SendMessageW(Handle(*Form1, "RadioButton1"), BM_CLICK, 0, 0);
     EXPECT_TRUE(Form1->RadioButton1->Checked());
     EXPECT_FALSE(Form1->RadioButton2->Checked());
 
     Click(Handle(*Form1, "BitBtn3"), 5, 5);
-    App.ProcessMessages();
+    Testing::ProcessMessages(App);
     EXPECT_THAT(VisibleForms(App), ElementsAre(Form3));
     EXPECT_EQ(Score, 3);
     SendMessageW(Handle(*Form3, "BitBtn1"), BM_CLICK, 0, 0);
     EXPECT_THAT(VisibleForms(App), ElementsAre(AboutBox, Form3));
     Click(Handle(*AboutBox, "OKButton"), 5, 5);
-    App.ProcessMessages();
+    Testing::ProcessMessages(App);
     EXPECT_THAT(VisibleForms(App), ElementsAre(Form3));
 }
 
@@ -263,7 +263,7 @@ TEST_F(Win32, AHurriedDoubleClickOnNextCountsOnce) {
     SendMessageW(Handle(*Form1, "RadioButton1"), BM_CLICK, 0, 0);
     Click(Handle(*Form1, "BitBtn3"), 5, 5);
     Click(Handle(*Form1, "BitBtn3"), 5, 5); // already on its way as the window goes
-    App.ProcessMessages();
+    Testing::ProcessMessages(App);
     EXPECT_THAT(VisibleForms(App), ElementsAre(Form3));
     EXPECT_EQ(Score, 3);
     EXPECT_FALSE(App.ActiveMessageBox());
@@ -275,7 +275,7 @@ TEST_F(Win32, TabAndShiftTabGoRoundEachWindowInItsTabOrder) {
         {AboutBox, {"OKButton", "BitBtn1"}}};
     for (const auto& [Form, Order] : Windows) {
         Form->Show();
-        App.ProcessMessages();
+        Testing::ProcessMessages(App);
         std::vector<std::string> Forward{FocusName()}, Backward{FocusName()};
         for (std::size_t Step = 0; Step < Order.size(); ++Step) {
             Type({VK_TAB});
@@ -301,7 +301,7 @@ TEST_F(Win32, PicturesAreNamedByWhatTheyShowWhereTheyAre) {
         {AboutBox, "Image2", "Эмблема сайта ZELTORAN"}};
     for (const auto& [Form, Name, Description] : Pictures) {
         Form->Show();
-        App.ProcessMessages();
+        Testing::ProcessMessages(App);
         const TControl& Picture = *Form->FindControl(Name);
         RECT Box = BoxInParent(Picture);
         MapWindowPoints(ParentOf(Picture), HWND_DESKTOP, reinterpret_cast<POINT*>(&Box), 2);
@@ -392,7 +392,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(Win32, TheAboutWindowTakesEnterForOkAndIgnoresEscape) {
     AboutBox->Show();
-    App.ProcessMessages();
+    Testing::ProcessMessages(App);
     EXPECT_EQ(FocusName(), "OKButton");
     Type({VK_ESCAPE});
     EXPECT_TRUE(AboutBox->Visible());
@@ -400,7 +400,7 @@ TEST_F(Win32, TheAboutWindowTakesEnterForOkAndIgnoresEscape) {
     EXPECT_FALSE(AboutBox->Visible());
     // With the focus on the window itself, Enter still presses OK, its default button.
     AboutBox->Show();
-    App.ProcessMessages();
+    Testing::ProcessMessages(App);
     SetFocus(NativeWindow(*AboutBox));
     Type({VK_RETURN});
     EXPECT_FALSE(AboutBox->Visible());
@@ -414,7 +414,7 @@ TEST_P(CloseBox, OnAQuizWindowEndsTheProgram) {
     for (int Step = 0; Step < GetParam(); ++Step)
         Answer(*Windows[Step], 1);
     PostMessageW(NativeWindow(*Windows[GetParam()]), WM_SYSCOMMAND, SC_CLOSE, 0);
-    App.ProcessMessages();
+    Testing::ProcessMessages(App);
     EXPECT_TRUE(App.Terminated());
     EXPECT_TRUE(VisibleForms(App).empty());
 }
@@ -424,7 +424,7 @@ INSTANTIATE_TEST_SUITE_P(QuestionsAndResult, CloseBox, testing::Values(0, 1, 9))
 TEST_F(Win32, TheAboutWindowsCloseBoxOnlyHidesIt) {
     AboutBox->Show();
     PostMessageW(NativeWindow(*AboutBox), WM_SYSCOMMAND, SC_CLOSE, 0);
-    App.ProcessMessages();
+    Testing::ProcessMessages(App);
     EXPECT_FALSE(App.Terminated());
     EXPECT_THAT(VisibleForms(App), ElementsAre(Form1));
 }
@@ -500,7 +500,7 @@ TEST_F(Win32, WindowsPaintTheirColoursTextsAndPicturesInTheirPlaces) {
 
     Score = 27;
     Form11->Show();
-    App.ProcessMessages();
+    Testing::ProcessMessages(App);
     const TCapture Result = Capture(NativeWindow(*Form11));
     const RECT Marker = InWindow(*Form11, "Image6");
     EXPECT_EQ(Marker.left, 248 + 272);
@@ -511,7 +511,7 @@ TEST_F(Win32, WindowsPaintTheirColoursTextsAndPicturesInTheirPlaces) {
     EXPECT_EQ(Result.At(NoMarker.left + 24, NoMarker.top + 24), Rgb(clSkyBlue));
 
     AboutBox->Show();
-    App.ProcessMessages();
+    Testing::ProcessMessages(App);
     const TCapture About = Capture(NativeWindow(*AboutBox));
     const RECT Banner = InWindow(*AboutBox, "Image1");
     EXPECT_EQ(DifferingPixels(About, Banner, "banner.jpg"), 0);
@@ -526,7 +526,7 @@ TEST_F(Win32, AtNinetySixDpiNoRasterForDenserScreensIsDecoded) {
     for (TForm* Form :
          {static_cast<TForm*>(Form1), static_cast<TForm*>(Form11), static_cast<TForm*>(AboutBox)}) {
         Form->Show();
-        App.ProcessMessages();
+        Testing::ProcessMessages(App);
     }
     std::vector<std::string> Decoded;
     for (const auto& [Name, Picture] : App.Native().Pictures)
@@ -542,7 +542,7 @@ TEST_F(Win32, AWindowMovedToAScreenOfTwiceTheDpiTakesTwiceItsSizeAndBack) {
     for (TForm* Form : {static_cast<TForm*>(Form1), static_cast<TForm*>(AboutBox)}) {
         SCOPED_TRACE(Form->Name());
         Form->Show();
-        App.ProcessMessages();
+        Testing::ProcessMessages(App);
         const HWND Window = NativeWindow(*Form);
         const TCapture Before = Capture(Window);
         std::vector<TRect> Boxes;
@@ -555,7 +555,7 @@ TEST_F(Win32, AWindowMovedToAScreenOfTwiceTheDpiTakesTwiceItsSizeAndBack) {
                              Frame.top + 20 + 2 * (Frame.bottom - Frame.top)};
         SendMessageW(Window, WM_DPICHANGED, MAKEWPARAM(192, 192),
                      reinterpret_cast<LPARAM>(&Suggested));
-        App.ProcessMessages();
+        Testing::ProcessMessages(App);
 
         RECT Moved, Client;
         GetWindowRect(Window, &Moved);
@@ -608,7 +608,7 @@ TEST_F(Win32, AWindowMovedToAScreenOfTwiceTheDpiTakesTwiceItsSizeAndBack) {
 
         // Back on a screen of 96 dpi, it is as it was, to the pixel.
         SendMessageW(Window, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&Frame));
-        App.ProcessMessages();
+        Testing::ProcessMessages(App);
         GetWindowRect(Window, &Moved);
         EXPECT_TRUE(EqualRect(&Moved, &Frame));
         for (std::size_t Index = 0; Index < Boxes.size(); ++Index)
@@ -771,7 +771,7 @@ TEST_F(Win32, ScreenReadersLearnTheNameRoleAndStateOfEveryControl) {
     Score = 27;
     for (TForm* Form : App.Forms()) {
         Form->Show();
-        App.ProcessMessages();
+        Testing::ProcessMessages(App);
         const HWND Window = NativeWindow(*Form);
         const TAccessibleSeen Seen = Accessible(Window);
         ASSERT_TRUE(Seen.Found) << Form->Name();

@@ -110,14 +110,6 @@ QString FromUtf8(std::string_view Text) {
 
 } // namespace
 
-TNativeOf<TApplicationNative> Backend::NewApplication() {
-    return TNativeOf<TApplicationNative>(new TApplicationNative);
-}
-
-void Backend::Free(TApplicationNative* Native) {
-    delete Native;
-}
-
 void Backend::Initialize(TApplication& Application) {
     TApplicationNative& Native = Application.Native();
     if (!QApplication::instance()) {
@@ -148,7 +140,7 @@ void Backend::Initialize(TApplication& Application) {
     QApplication::setQuitOnLastWindowClosed(false);
     Native.IdleTurn.setSingleShot(true);
     QObject::connect(&Native.IdleTurn, &QTimer::timeout, &Native.IdleTurn,
-                     [&Application] { Application.PrepareNextWindow(); });
+                     [&Application] { PrepareNextWindow(Application); });
 }
 
 // The task bar names the program after its desktop file; the toolkit's display name would be
@@ -208,7 +200,7 @@ void Backend::Run(TApplication& Application) {
     // There is nothing left to save, so on Wayland the process ends once its windows are gone.
     if (Application.Native().OwnApplication &&
         QGuiApplication::platformName().startsWith(u"wayland")) {
-        Application.DestroyForms();
+        DestroyForms(Application);
         std::fflush(nullptr);
         std::_Exit(Application.ExitStatus());
     }
@@ -251,7 +243,7 @@ void Backend::ShowMessageBox(TApplication& Application, const TForm& Owner) {
     Layout->addItem(new QSpacerItem(Width, 0, QSizePolicy::Minimum, QSizePolicy::Fixed),
                     Layout->rowCount(), 0, 1, Layout->columnCount());
     Box.exec();
-    Application.MessageBoxAnswered();
+    MessageBoxAnswered(Application);
 }
 
 void Backend::AnswerMessageBox(TApplication&) {

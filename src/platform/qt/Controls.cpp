@@ -278,14 +278,6 @@ TControl* ControlOf(const QObject* Widget) {
     return Widget ? static_cast<TControl*>(Widget->property("control").value<void*>()) : nullptr;
 }
 
-TNativeOf<TControlNative> Backend::NewControl(const TControlDef&) {
-    return TNativeOf<TControlNative>(new TControlNative);
-}
-
-void Backend::Free(TControlNative* Native) {
-    delete Native;
-}
-
 void Backend::SetVisible(TControl& Control, bool Visible) {
     if (QWidget* Widget = Control.Native().Widget)
         Widget->setVisible(Visible);

@@ -1,5 +1,6 @@
 #include "Native.h"
 
+#include "../Keyboard.h"
 #include "../Layout.h"
 #include "../Names.h"
 
@@ -49,18 +50,18 @@ std::optional<TKey> KeyOf(int Key) {
 
 void TFormWindow::closeEvent(QCloseEvent* Event) {
     Event->ignore();
-    FForm.CloseBoxPressed();
+    CloseBoxPressed(FForm);
 }
 
 void TFormWindow::keyPressEvent(QKeyEvent* Event) {
     if (KeyOf(Event->key()) == TKey::Enter)
-        FForm.KeyDown(nullptr, TKey::Enter, false);
+        PressKey(FForm, nullptr, TKey::Enter, false);
     else
         QWidget::keyPressEvent(Event);
 }
 
 bool TFormWindow::focusNextPrevChild(bool Next) {
-    if (TControl* Stop = FForm.NextTabStop(ControlOf(focusWidget()), Next ? 1 : -1)) {
+    if (TControl* Stop = NextTabStop(FForm, ControlOf(focusWidget()), Next ? 1 : -1)) {
         NativeWidget(*Stop)->setFocus(Next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
         return true;
     }
@@ -79,7 +80,7 @@ void TFormWindow::hideEvent(QHideEvent* Event) {
 void TFormWindow::changeEvent(QEvent* Event) {
     QWidget::changeEvent(Event);
     if (Event->type() == QEvent::ActivationChange && isActiveWindow())
-        FForm.Activated();
+        Activated(FForm);
 }
 
 bool TFormWindow::eventFilter(QObject* Watched, QEvent* Event) {
@@ -87,7 +88,7 @@ bool TFormWindow::eventFilter(QObject* Watched, QEvent* Event) {
     // out of view, such as the second click of a hurried double click on "Дальше", would reach
     // the hidden window's controls and press them again: it goes nowhere instead.
     if (Watched == windowHandle())
-        return Event->isInputEvent() && !FForm.TakesInput();
+        return Event->isInputEvent() && !TakesInput(FForm);
     TControl* Control = ControlOf(Watched);
     if (!Control || Event->type() != QEvent::KeyPress)
         return QWidget::eventFilter(Watched, Event);
@@ -95,7 +96,7 @@ bool TFormWindow::eventFilter(QObject* Watched, QEvent* Event) {
     // Tab on a button is the toolkit's, along the focus chain the window sets in tab order.
     if (!Key || (*Key == TKey::Tab && !KindTraits(Control->Kind()).IsAnswer))
         return false;
-    if (TControl* Next = FForm.KeyDown(Control, *Key, false))
+    if (TControl* Next = PressKey(FForm, Control, *Key, false))
         NativeWidget(*Next)->setFocus(
             *Key == TKey::Up || *Key == TKey::Left ? Qt::BacktabFocusReason : Qt::TabFocusReason);
     return true;
@@ -138,14 +139,6 @@ QWidget* NativeWidget(const TForm& Form) {
         MakeWidget(*Control, Control->Parent() ? *Control->Parent()->Native().Widget : *Window);
     Native.Window = std::move(Window);
     return Native.Window.get();
-}
-
-TNativeOf<TFormNative> Backend::NewForm() {
-    return TNativeOf<TFormNative>(new TFormNative);
-}
-
-void Backend::Free(TFormNative* Native) {
-    delete Native;
 }
 
 void Backend::Load(TForm& Form, const TFormDef& Definition) {

@@ -169,14 +169,6 @@ TApplicationNative::~TApplicationNative() {
             Element->call<void>("remove");
 }
 
-TNativeOf<TApplicationNative> Backend::NewApplication() {
-    return TNativeOf<TApplicationNative>(new TApplicationNative);
-}
-
-void Backend::Free(TApplicationNative* Native) {
-    delete Native;
-}
-
 void Backend::Initialize(TApplication& Application) {
     TApplicationNative& Native = Application.Native();
     val Page = Document();

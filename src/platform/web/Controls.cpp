@@ -138,17 +138,6 @@ void FitTexts(const TForm& Form) {
     }
 }
 
-// Before its element is made: its box and whether it is shown.
-TNativeOf<TControlNative> Backend::NewControl(const TControlDef& Definition) {
-    TNativeOf<TControlNative> Native(new TControlNative);
-    Native->Box = {*Definition.Left, *Definition.Top, *Definition.Width, *Definition.Height};
-    return Native;
-}
-
-void Backend::Free(TControlNative* Native) {
-    delete Native;
-}
-
 void OpenControlElement(const TControl& Control, const std::string& WindowId, std::size_t Index,
                         TPageElements& Page) {
     TControl::TNative& Native = Control.Native();

@@ -197,14 +197,9 @@ TSize ShowAsDefined(const TForm& Form) {
 
 } // namespace
 
-TNativeOf<TFormNative> Backend::NewForm() {
-    return TNativeOf<TFormNative>(new TFormNative);
-}
-
-void Backend::Free(TFormNative* Native) {
-    if (!Native->Frame.isUndefined())
-        Native->Frame.call<void>("remove");
-    delete Native;
+TFormNative::~TFormNative() {
+    if (!Frame.isUndefined())
+        Frame.call<void>("remove");
 }
 
 void Backend::Load(TForm& Form, const TFormDef& Definition) {
@@ -213,8 +208,12 @@ void Backend::Load(TForm& Form, const TFormDef& Definition) {
     Native.Client96 = {0, 0, *Definition.ClientWidth, *Definition.ClientHeight};
     Native.Color = *Definition.Color;
     Native.Index = FormIndex(Form);
-    for (const auto& Control : Form.Controls())
-        Native.Column.Controls.push_back(&Control->Definition());
+    for (const auto& Control : Form.Controls()) {
+        const TControlDef& Made = Control->Definition();
+        // Its box, before its element is made.
+        Control->Native().Box = {*Made.Left, *Made.Top, *Made.Width, *Made.Height};
+        Native.Column.Controls.push_back(&Made);
+    }
 }
 
 // Each window is a dialog of the page named by its caption: a caption bar with its close box

@@ -59,7 +59,7 @@ void Backend::AnswerMessageBox(TApplication& Application) {
     val& Box = Application.Native().MessageBox;
     if (!Box.isUndefined() && Box["open"].as<bool>())
         Box.call<void>("close");
-    Application.MessageBoxAnswered();
+    MessageBoxAnswered(Application);
 }
 
 } // namespace Platform

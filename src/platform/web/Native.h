@@ -67,6 +67,7 @@ struct TFormNative {
     std::string ColumnFor;
     int ColumnHeight = 0;
     TSize ColumnClient{}; // the client area's size in the column, as last given to the page
+    ~TFormNative();
 };
 
 struct TApplicationNative {

@@ -1,5 +1,7 @@
 #include "Native.h"
 
+#include "../Keyboard.h"
+
 #include <utility>
 
 #include <emscripten.h>
@@ -95,7 +97,7 @@ TForm* FormAt(int Index) {
 }
 
 bool KeyDown(TForm& Form, TControl* Control, TKey Key, bool Shift) {
-    if (TControl* Next = Form.KeyDown(Control, Key, Shift))
+    if (TControl* Next = PressKey(Form, Control, Key, Shift))
         Next->Native().Input.call<void>("focus");
     // An arrow on a control of ours does not scroll the page.
     return Key == TKey::Tab || Key == TKey::Enter || Control != nullptr;
@@ -147,12 +149,12 @@ bool PageEvent(TPageEvent Type, int FormIndex, int ControlIndex, int Key, bool S
         return true;
     }
     if (Type == TPageEvent::Answered) {
-        Application->AnswerMessageBox();
+        Backend::AnswerMessageBox(*Application);
         return true;
     }
     if (Type == TPageEvent::Prepare) {
         ShowIcon(Native);
-        Application->PrepareNextWindow();
+        PrepareNextWindow(*Application);
         return true;
     }
     if (Type == TPageEvent::Resize) {
@@ -175,11 +177,11 @@ bool PageEvent(TPageEvent Type, int FormIndex, int ControlIndex, int Key, bool S
         return true;
     }
     if (Type == TPageEvent::CloseBox) {
-        Form->CloseBoxPressed();
+        CloseBoxPressed(*Form);
         return true;
     }
     if (Type == TPageEvent::Press) {
-        if (Form->TakesInput())
+        if (TakesInput(*Form))
             Form->Show();
         return false;
     }

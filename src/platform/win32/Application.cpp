@@ -31,7 +31,7 @@ bool IsInput(UINT Message) {
 // the hidden window's controls and press them again: it goes nowhere instead.
 void Dispatch(MSG& Message) {
     if (const TForm* Form = Message.hwnd ? FormOf(Message.hwnd) : nullptr;
-        Form && IsInput(Message.message) && !Form->TakesInput())
+        Form && IsInput(Message.message) && !TakesInput(*Form))
         return;
     TranslateMessage(&Message);
     DispatchMessageW(&Message);
@@ -66,7 +66,7 @@ LRESULT CALLBACK ApplicationProc(HWND Window, UINT Message, WPARAM WParam, LPARA
         if (WParam == PrepareTimer) {
             KillTimer(Window, PrepareTimer);
             if (Application)
-                Application->PrepareNextWindow();
+                PrepareNextWindow(*Application);
         }
         return 0;
     case WM_CLOSE:
@@ -386,14 +386,6 @@ TApplicationNative::~TApplicationNative() {
         SystemFunction<decltype(&CoUninitialize)>(L"ole32.dll", "CoUninitialize")();
 }
 
-TNativeOf<TApplicationNative> Backend::NewApplication() {
-    return TNativeOf<TApplicationNative>(new TApplicationNative);
-}
-
-void Backend::Free(TApplicationNative* Native) {
-    delete Native;
-}
-
 void Backend::Initialize(TApplication& Application) {
     TApplicationNative& Native = Application.Native();
     const INITCOMMONCONTROLSEX Controls{sizeof Controls, ICC_STANDARD_CLASSES};
@@ -474,7 +466,7 @@ void Backend::ShowMessageBox(TApplication& Application, const TForm& Owner) {
     const TMessageBoxState State = *Application.ActiveMessageBox();
     MessageBoxW(NativeWindow(Owner), Wide(State.Text).c_str(), Wide(State.Caption).c_str(),
                 MB_OK | MB_ICONINFORMATION);
-    Application.MessageBoxAnswered();
+    MessageBoxAnswered(Application);
 }
 
 void Backend::AnswerMessageBox(TApplication&) {

@@ -1,5 +1,6 @@
 #include "Native.h"
 
+#include "../Keyboard.h"
 #include "../Layout.h"
 
 #include <uxtheme.h>
@@ -324,7 +325,7 @@ bool KeyDown(TForm& Form, TControl* Control, WPARAM Key) {
     if (Control && *Pressed != TKey::Enter)
         SendMessageW(NativeWindow(Form), WM_CHANGEUISTATE, MAKEWPARAM(UIS_CLEAR, UISF_HIDEFOCUS),
                      0);
-    if (const TControl* Next = Form.KeyDown(Control, *Pressed, GetKeyState(VK_SHIFT) < 0))
+    if (const TControl* Next = PressKey(Form, Control, *Pressed, GetKeyState(VK_SHIFT) < 0))
         SetFocus(NativeWindow(*Next));
     return true;
 }
@@ -383,13 +384,8 @@ void MakeNativeControl(const TControl& Control, HWND Parent, int Id, int Dpi) {
     SetFont(Control, Dpi, false);
 }
 
-TNativeOf<TControlNative> Backend::NewControl(const TControlDef&) {
-    return TNativeOf<TControlNative>(new TControlNative);
-}
-
-void Backend::Free(TControlNative* Native) {
-    ControlsByWindow().erase(Native->Window);
-    delete Native;
+TControlNative::~TControlNative() {
+    ControlsByWindow().erase(Window);
 }
 
 // A label or a picture is drawn again by the window or panel it lies in.

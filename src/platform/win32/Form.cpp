@@ -123,7 +123,7 @@ LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LPara
         return DefWindowProcW(Window, Message, WParam, LParam);
     // The close box, Alt+F4 and the system menu's Close.
     case WM_CLOSE:
-        Form->CloseBoxPressed();
+        CloseBoxPressed(*Form);
         return 0;
     // A window keeps its size even where it is larger than the screen, as it can be at a high
     // dpi on a small one.
@@ -141,9 +141,9 @@ LRESULT CALLBACK FormProc(HWND Window, UINT Message, WPARAM WParam, LPARAM LPara
     // when the window appears.
     case WM_ACTIVATE:
         if (LOWORD(WParam) == WA_INACTIVE) {
-            Form->KeepFocus();
+            KeepFocus(*Form);
         } else if (!HIWORD(WParam)) {
-            Form->Activated();
+            Activated(*Form);
             const TControl* Focus = Form->FocusToTakeBack();
             SetFocus(Focus ? NativeWindow(*Focus) : Window);
         }
@@ -218,17 +218,12 @@ TForm* FormOf(HWND Window) {
     return reinterpret_cast<TForm*>(GetWindowLongPtrW(Root, GWLP_USERDATA));
 }
 
-TNativeOf<TFormNative> Backend::NewForm() {
-    return TNativeOf<TFormNative>(new TFormNative);
-}
-
-void Backend::Free(TFormNative* Native) {
+TFormNative::~TFormNative() {
     // The controls go with the window; from here on its messages concern no window of ours.
-    if (Native->Window) {
-        SetWindowLongPtrW(Native->Window, GWLP_USERDATA, 0);
-        DestroyWindow(Native->Window);
+    if (Window) {
+        SetWindowLongPtrW(Window, GWLP_USERDATA, 0);
+        DestroyWindow(Window);
     }
-    delete Native;
 }
 
 void Backend::Load(TForm& Form, const TFormDef& Definition) {

@@ -98,6 +98,7 @@ struct TControlNative {
     int PictureDpi = 0;                // the dpi its source was chosen for
     // The standard control's own procedure, under ours, for the controls that have ours.
     WNDPROC StandardProc = nullptr;
+    ~TControlNative();
 };
 
 struct TFormNative {
@@ -108,6 +109,7 @@ struct TFormNative {
     SIZE ClientSize{}; // at 96 dpi
     SIZE Frame{};      // the window's size at its dpi
     int Dpi = 96;      // of the screen it is on
+    ~TFormNative();
 };
 
 struct TApplicationNative {

@@ -1,0 +1,95 @@
+#include "Keyboard.h"
+
+#include <algorithm>
+#include <iterator>
+
+namespace Platform {
+
+std::vector<TRadioButton*> AnswerGroup(const TControl& Answer) {
+    std::vector<TRadioButton*> Group;
+    for (TControl* Control : Answer.Form().TabOrder())
+        if (IsAnswerIn(*Control, Answer.Parent()) && Control->Showing())
+            Group.push_back(static_cast<TRadioButton*>(Control));
+    return Group;
+}
+
+TControl* NextTabStop(const TForm& Form, const TControl* From, int Step) {
+    const std::vector<TControl*>& Order = Form.TabOrder();
+    const auto Count = std::ptrdiff_t(Order.size());
+    const auto Here = std::find(Order.begin(), Order.end(), From);
+    // From the window itself, Tab starts at the first control and Shift+Tab at the last.
+    std::ptrdiff_t Index = Here == Order.end() ? (Step > 0 ? -1 : 0) : Here - Order.begin();
+    const bool FromAnswer = From && Here != Order.end() && KindTraits(From->Kind()).IsAnswer;
+    for (std::ptrdiff_t Tried = 0; Tried < Count; ++Tried) {
+        Index = (Index + Step + Count) % Count;
+        TControl* Candidate = Order[std::size_t(Index)];
+        if (!Candidate->Showing())
+            continue;
+        if (!KindTraits(Candidate->Kind()).IsAnswer)
+            return Candidate;
+        if (FromAnswer && IsAnswerIn(*Candidate, From->Parent()))
+            continue;
+        // A group of answers is one stop: its chosen answer, or its first.
+        const std::vector<TRadioButton*> Group = AnswerGroup(*Candidate);
+        const auto Chosen =
+            std::find_if(Group.begin(), Group.end(), [](TRadioButton* A) { return A->Checked(); });
+        return Chosen != Group.end() ? *Chosen : Group.front();
+    }
+    return nullptr;
+}
+
+TRadioButton* NextAnswer(const TRadioButton& Answer, int Step) {
+    const std::vector<TRadioButton*> Group = AnswerGroup(Answer);
+    const auto Here = std::find(Group.begin(), Group.end(), &Answer);
+    if (Group.size() < 2 || Here == Group.end())
+        return nullptr;
+    const auto Count = std::ptrdiff_t(Group.size());
+    TRadioButton* Next = Group[std::size_t(((Here - Group.begin()) + Step + Count) % Count)];
+    if (Answer.Checked())
+        Next->SetChecked(true);
+    return Next;
+}
+
+void PressEnter(TForm& Form, TControl* Focused) {
+    if (Focused && KindTraits(Focused->Kind()).IsButton)
+        static_cast<TButtonControl*>(Focused)->Click();
+    else if (TButtonControl* Default = Form.DefaultButton(); Default && Default->Showing())
+        Default->Click();
+}
+
+TControl* PressKey(TForm& Form, TControl* Focused, TKey Key, bool Shift) {
+    switch (Key) {
+    case TKey::Tab:
+        return NextTabStop(Form, Focused, Shift ? -1 : 1);
+    case TKey::Enter:
+        PressEnter(Form, Focused);
+        return nullptr;
+    case TKey::Up:
+    case TKey::Left:
+    case TKey::Down:
+    case TKey::Right: {
+        if (!Focused)
+            return nullptr;
+        const int Step = Key == TKey::Up || Key == TKey::Left ? -1 : 1;
+        if (KindTraits(Focused->Kind()).IsAnswer)
+            return NextAnswer(static_cast<TRadioButton&>(*Focused), Step);
+        return NextBeside(*Focused, Step);
+    }
+    }
+    return nullptr;
+}
+
+TControl* NextBeside(const TControl& Control, int Step) {
+    const std::vector<TControl*>& Order = Control.Form().TabOrder();
+    std::vector<TControl*> Beside;
+    std::copy_if(Order.begin(), Order.end(), std::back_inserter(Beside), [&](const TControl* Stop) {
+        return Stop->Parent() == Control.Parent() && Stop->Showing();
+    });
+    const auto At = std::find(Beside.begin(), Beside.end(), &Control);
+    if (At == Beside.end() || Beside.size() < 2)
+        return nullptr;
+    const auto Count = std::ptrdiff_t(Beside.size());
+    return Beside[std::size_t(((At - Beside.begin()) + Step + Count) % Count)];
+}
+
+} // namespace Platform
