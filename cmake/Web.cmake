@@ -101,7 +101,8 @@ function(smekhoskop_page Output)
     set(Maker ${PROJECT_SOURCE_DIR}/cmake/make-page.py)
     get_filename_component(Name ${Output} NAME_WE)
     set(Options "")
-    set(Depends ${Shell} ${Maker} ${SMEKHOSKOP_PAGE_TEXTS} ${SMEKHOSKOP_BASE64})
+    set(StandIns ${PROJECT_SOURCE_DIR}/src/platform/StandInFonts.inc)
+    set(Depends ${Shell} ${Maker} ${StandIns} ${SMEKHOSKOP_PAGE_TEXTS} ${SMEKHOSKOP_BASE64})
     foreach(Picture ${Page_PICTURES})
         get_filename_component(Picture ${Picture} ABSOLUTE)
         list(APPEND Options --picture ${Picture})
@@ -149,6 +150,7 @@ function(smekhoskop_page Output)
         COMMAND ${Python3_EXECUTABLE} ${Maker} --shell ${Shell} --output ${Output}
                 --icon ${PROJECT_SOURCE_DIR}/assets/src/smekhoskop.svg
                 --fonts ${SMEKHOSKOP_FONTS}/usr/share/fonts/truetype/liberation2
+                --stand-ins ${StandIns}
                 --pyftsubset ${SMEKHOSKOP_PYFTSUBSET}
                 --work ${CMAKE_CURRENT_BINARY_DIR}/${Name}_page
                 --licence ${SMEKHOSKOP_FONTS}/usr/share/doc/fonts-liberation2/copyright

@@ -58,17 +58,25 @@ import subprocess
 import urllib.parse
 import zlib
 
-# (the family the windows name, its weight, the Liberation 2 face that stands in for it): the
-# faces the windows use; none of them sets Arial in its regular weight. The two families drawn
-# with the same face follow each other, so that the page's compression finds the second copy of
-# the face in the first.
-FACES = [
-    ("MS Sans Serif", "normal", "LiberationSans-Regular.ttf"),
-    ("MS Sans Serif", "bold", "LiberationSans-Bold.ttf"),
-    ("Arial", "bold", "LiberationSans-Bold.ttf"),
-    ("Times New Roman", "normal", "LiberationSerif-Regular.ttf"),
-    ("Times New Roman", "bold", "LiberationSerif-Bold.ttf"),
-]
+# A row of the table of stand-in fonts (src/platform/StandInFonts.inc): the family the windows
+# name, the family that stands in for it, the weights the windows draw it in.
+STAND_IN = re.compile(r'^\{"([^"]+)", "([^"]+)", "([^"]+)"\},$')
+
+
+def faces_drawn(table):
+    """The faces the windows use, each as (the family the windows name, its weight, the
+    Liberation 2 face that stands in for it), in the order of the table of stand-in fonts, where
+    the two families drawn with the same face follow each other, so that the page's compression
+    finds the second copy of the face in the first."""
+    faces = []
+    for row in table.read_text(encoding="utf-8").splitlines():
+        if found := STAND_IN.match(row):
+            family, stand_in, weights = found.groups()
+            for weight in weights.split():
+                style = "Bold" if weight == "bold" else "Regular"
+                faces.append((family, weight, f"{stand_in.replace(' ', '')}-{style}.ttf"))
+    assert faces, f"no stand-in fonts in {table}"
+    return faces
 
 
 # The widths, in CSS pixels, of the phones most used, held upright: the page carries its first
@@ -404,6 +412,8 @@ def main():
     parser.add_argument("--output", type=pathlib.Path, required=True)
     parser.add_argument("--icon", type=pathlib.Path, required=True)
     parser.add_argument("--fonts", type=pathlib.Path, required=True)
+    parser.add_argument("--stand-ins", type=pathlib.Path, required=True,
+                        help="the table of the fonts the windows name and their stand-ins")
     parser.add_argument("--pyftsubset", default="pyftsubset")
     parser.add_argument("--work", type=pathlib.Path, required=True)
     parser.add_argument("--licence", type=pathlib.Path, required=True)
@@ -426,8 +436,9 @@ def main():
     options.work.mkdir(parents=True, exist_ok=True)
     text_file = options.work / "characters.txt"
     text_file.write_text(characters([options.shell, *options.texts]), encoding="utf-8")
+    drawn = faces_drawn(options.stand_ins)
     faces = {}
-    for _, _, face in FACES:
+    for _, _, face in drawn:
         if face not in faces:
             output = options.work / pathlib.Path(face).with_suffix(".woff2").name
             faces[face] = data_url("font/woff2", subset(options.pyftsubset, options.fonts / face,
@@ -438,8 +449,8 @@ def main():
         as (family, weight, data: URL) for its loader to make ready after the first window."""
         rules = [f'@font-face {{ font-family: "{family}"; font-weight: {weight}; '
                  f'src: url({faces[face]}) format("woff2") }}'
-                 for family, weight, face in FACES if early(family, weight)]
-        later = [[family, weight, faces[face]] for family, weight, face in FACES
+                 for family, weight, face in drawn if early(family, weight)]
+        later = [[family, weight, faces[face]] for family, weight, face in drawn
                  if not early(family, weight)]
         return {"FONT_FACES": "\n".join(rules), "LATER_FONT_FACES": json.dumps(later)}
 

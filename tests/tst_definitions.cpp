@@ -1,10 +1,16 @@
 // Window definitions: how a derived definition applies to its base, the definitions the
-// platform refuses, and every control of every window standing at its box.
+// platform refuses, every control of every window standing at its box, and every text in a font
+// with a stand-in.
 
 #include "MissingHandler.h"
 #include "Program.h"
+#include "platform/Layout.h"
 
 #include <gtest/gtest.h>
+
+#include <algorithm>
+#include <span>
+#include <string>
 
 using namespace Platform;
 
@@ -169,6 +175,28 @@ TEST(Windows, EveryControlStandsAtItsBox) {
             }
         }
     }
+}
+
+// Every text is drawn in a font of the table of stand-ins, in a weight the table gives it: the
+// page carries those faces alone, and the desktops without the font put the stand-in in its
+// place.
+TEST(Windows, EveryTextIsInAFontAndWeightWithAStandIn) {
+    TProgram Program;
+    const std::span<const TStandInFont> Fonts = StandInFonts();
+    for (auto [Form, Definition] : Definitions())
+        for (const TControlDef& Control : Resolve(*Definition).Controls) {
+            if (!KindTraits(*Control.Kind).HasCaption)
+                continue;
+            SCOPED_TRACE(Form->Name() + "." + Control.Name);
+            const auto Font =
+                std::find_if(Fonts.begin(), Fonts.end(), [&](const TStandInFont& Row) {
+                    return Row.Font == *Control.Font.Name;
+                });
+            ASSERT_NE(Font, Fonts.end()) << *Control.Font.Name;
+            const std::string Weight = *Control.Font.Bold ? " bold " : " normal ";
+            EXPECT_NE((" " + std::string(Font->Weights) + " ").find(Weight), std::string::npos)
+                << *Control.Font.Name << Weight;
+        }
 }
 
 // A few boxes straight from the layout, against typing slips in the definitions.

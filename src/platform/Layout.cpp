@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cstdint>
-#include <utility>
 
 namespace Platform {
 
@@ -48,15 +47,17 @@ TRect Centred(TSize Frame, TRect Area) {
             Frame.Width, Frame.Height};
 }
 
-std::string_view StandInFont(std::string_view Name) {
-    static constexpr std::pair<std::string_view, std::string_view> StandIns[] = {
-        {"MS Sans Serif", "Liberation Sans"},
-        {"Arial", "Liberation Sans"},
-        {"Times New Roman", "Liberation Serif"},
+std::span<const TStandInFont> StandInFonts() {
+    static constexpr TStandInFont Table[] = {
+#include "StandInFonts.inc"
     };
-    for (const auto& [Font, StandIn] : StandIns)
-        if (Font == Name)
-            return StandIn;
+    return Table;
+}
+
+std::string_view StandInFont(std::string_view Name) {
+    for (const TStandInFont& Font : StandInFonts())
+        if (Font.Font == Name)
+            return Font.StandIn;
     return {};
 }
 

@@ -6,6 +6,7 @@
 #include "Definition.h"
 
 #include <functional>
+#include <span>
 #include <string_view>
 
 namespace Platform {
@@ -41,8 +42,16 @@ TRect PictureRect(TPictureLayout Layout, TSize Box, TSize Picture);
 // else the client area.
 TRect Centred(TSize Frame, TRect Area);
 
-// The installed font that stands in for one the windows were laid out for, with the same
-// metrics, so that every text keeps the width its box was made for; empty for any other.
+// A font the windows were laid out for, the installed family that stands in for it with the
+// same metrics, so that every text keeps the width its box was made for, and the weights the
+// windows draw it in, each a word.
+struct TStandInFont {
+    std::string_view Font;
+    std::string_view StandIn;
+    std::string_view Weights;
+};
+std::span<const TStandInFont> StandInFonts();
+// The stand-in for the font Name; empty for a font of no window.
 std::string_view StandInFont(std::string_view Name);
 
 } // namespace Platform

@@ -21,6 +21,7 @@ while [ $# -gt 0 ]; do
 done
 prefix=$1
 shift
+stand_ins=$(dirname "${BASH_SOURCE[0]}")/../../src/platform/StandInFonts.inc
 export WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe,winedbg.exe=d"
 unset DISPLAY WAYLAND_DISPLAY
 
@@ -35,9 +36,11 @@ unset DISPLAY WAYLAND_DISPLAY
             # hides waits a second for one.
             wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 9>&-
         fi
+        # Each font the windows name, and its stand-in, from the table every build reads.
         substitutes='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontSubstitutes'
-        for pair in "MS Sans Serif=Liberation Sans" "Arial=Liberation Sans" \
-                    "Times New Roman=Liberation Serif"; do
+        mapfile -t pairs < <(sed -n 's/^{"\([^"]*\)", "\([^"]*\)".*/\1=\2/p' "$stand_ins")
+        [ ${#pairs[@]} -gt 0 ] || { echo "no stand-in fonts in $stand_ins" >&2; exit 1; }
+        for pair in "${pairs[@]}"; do
             wine reg add "$substitutes" /v "${pair%%=*}" /d "${pair#*=}" /f >/dev/null 2>&1 9>&-
         done
         # Wine 8 takes the dpi from here before the machine-wide Fonts key.

@@ -35,11 +35,11 @@ namespace {
 std::map<std::string, QString, std::less<>> ChooseFontFamilies() {
     const QStringList Installed = QFontDatabase::families();
     std::map<std::string, QString, std::less<>> Families;
-    for (const char* Family : {"MS Sans Serif", "Arial", "Times New Roman"}) {
-        const std::string_view StandIn = StandInFont(Family);
-        const QString Name = QString::fromUtf8(StandIn.data(), qsizetype(StandIn.size()));
-        if (!Installed.contains(QLatin1String(Family)) && Installed.contains(Name))
-            Families.emplace(Family, Name);
+    for (const TStandInFont& Font : StandInFonts()) {
+        const QString Family = QString::fromUtf8(Font.Font.data(), qsizetype(Font.Font.size()));
+        const QString Name = QString::fromUtf8(Font.StandIn.data(), qsizetype(Font.StandIn.size()));
+        if (!Installed.contains(Family) && Installed.contains(Name))
+            Families.emplace(Font.Font, Name);
     }
     return Families;
 }
