@@ -133,6 +133,13 @@ QWidget* NativeWidget(const TForm& Form) {
     Palette.setColor(QPalette::Window, Native.Color);
     Window->setPalette(Palette);
     Window->setAutoFillBackground(true);
+    // A picture's decoding needs no font: done first, it runs beside the reading of the
+    // desktop's font configuration, which the first font named waits for (see Initialize).
+    // On a denser screen the picture is drawn from its vector drawing instead, when shown.
+    if (Window->devicePixelRatioF() == 1)
+        for (const auto& Control : Form.Controls())
+            if (const auto& Picture = Control->Definition().Picture)
+                LoadPicture(*Picture);
     // In the order of the definition: a panel before what lies in it, and each control over
     // the ones before it.
     for (const auto& Control : Form.Controls())
