@@ -246,7 +246,6 @@ void MakeWidget(TControl& Control, QWidget& Parent) {
     const TControlDef& Definition = Control.Definition();
     QWidget* Widget = NewWidget(Definition, Parent);
     Widget->setObjectName(QString::fromStdString(Definition.Name));
-    Widget->setFont(ToQFont(Definition.Font));
     SetColor(*Widget, {QPalette::WindowText, QPalette::ButtonText}, *Definition.Font.Color);
     // A picture's box may be its picture's.
     if (*Definition.Kind != TControlKind::Image)
@@ -267,6 +266,10 @@ void MakeWidget(TControl& Control, QWidget& Parent) {
     }
     Control.Native() = {Widget,
                         Widget->inherits("QLabel") && !Definition.Picture && *Definition.AutoSize};
+}
+
+void SetFont(const TControl& Control) {
+    Control.Native().Widget->setFont(ToQFont(Control.Definition().Font));
 }
 
 QWidget* NativeWidget(const TControl& Control) {

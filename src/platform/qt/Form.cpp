@@ -133,9 +133,10 @@ QWidget* NativeWidget(const TForm& Form) {
     Palette.setColor(QPalette::Window, Native.Color);
     Window->setPalette(Palette);
     Window->setAutoFillBackground(true);
-    // A picture's decoding needs no font: done first, it runs beside the reading of the
-    // desktop's font configuration, which the first font named waits for (see Initialize).
-    // On a denser screen the picture is drawn from its vector drawing instead, when shown.
+    // The first font named waits for the desktop's font configuration, read meanwhile on a
+    // thread of its own (see Initialize): what needs no font comes first, the pictures decoded
+    // and the widgets made, and the fonts last. On a denser screen a picture is drawn from its
+    // vector drawing instead, when it is shown.
     if (Window->devicePixelRatioF() == 1)
         for (const auto& Control : Form.Controls())
             if (const auto& Picture = Control->Definition().Picture)
@@ -144,6 +145,8 @@ QWidget* NativeWidget(const TForm& Form) {
     // the ones before it.
     for (const auto& Control : Form.Controls())
         MakeWidget(*Control, Control->Parent() ? *Control->Parent()->Native().Widget : *Window);
+    for (const auto& Control : Form.Controls())
+        SetFont(*Control);
     Native.Window = std::move(Window);
     return Native.Window.get();
 }

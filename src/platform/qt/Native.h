@@ -154,7 +154,10 @@ QImage DrawVector(std::span<const std::uint8_t> Drawing, QSize Pixels, std::stri
 // Sizes a self-sizing label to its text if that is still to be done.
 void FitToText(const TControl& Control);
 
-// Makes the widget of a control in Parent, within the control's window.
+// Makes the widget of a control in Parent, within the control's window, without its font.
 void MakeWidget(TControl& Control, QWidget& Parent);
+
+// Gives a control's widget the font its definition names.
+void SetFont(const TControl& Control);
 
 } // namespace Platform
