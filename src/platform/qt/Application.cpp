@@ -166,10 +166,8 @@ void Backend::ShowIcon(TApplication&, std::string_view Picture) {
         if (const double Wanted = std::round(Size * Densest);
             SourceScale(Wanted, Scales) == VectorScale) {
             const std::string Source = SourceName(Picture, VectorScale);
-            std::string Error = "it is not built into the program";
-            QImage Drawn;
-            if (const auto Drawing = ResourceBytes(Source); !Drawing.empty())
-                Drawn = DrawVector(Drawing, QSize(int(Wanted), int(Wanted)), Error);
+            std::string Error;
+            const QImage Drawn = DrawVector(Source, QSize(int(Wanted), int(Wanted)), Error);
             if (Drawn.isNull()) {
                 std::fprintf(stderr, PROGRAM_ID ": the icon cannot be drawn sharp, from %s: %s\n",
                              Source.c_str(), Error.c_str());
@@ -331,11 +329,8 @@ QPixmap LoadPicture(std::string_view Name, QSize Size, qreal Ratio) {
             Source + ' ' + std::to_string(Pixels.width()) + 'x' + std::to_string(Pixels.height());
         auto Found = Pictures.find(Key);
         if (Found == Pictures.end()) {
-            const std::span<const std::uint8_t> Drawing = ResourceBytes(Source);
-            std::string Error = "it is not built into the program";
-            QPixmap Picture;
-            if (!Drawing.empty())
-                Picture = QPixmap::fromImage(DrawVector(Drawing, Pixels, Error));
+            std::string Error;
+            QPixmap Picture = QPixmap::fromImage(DrawVector(Source, Pixels, Error));
             // Once for each source: a window on a screen of another density asks again.
             if (Picture.isNull() && Pictures.emplace(Source, QPixmap()).second)
                 std::fprintf(stderr,

@@ -147,9 +147,9 @@ QPixmap LoadPicture(std::string_view Name, QSize Size, qreal Ratio);
 // is not decoded already; empty when it cannot be shown.
 QSize PictureSize(std::string_view Name);
 
-// A vector drawing, an SVG document, drawn over an image of Pixels; a null image and the reason
-// in Error when it cannot be.
-QImage DrawVector(std::span<const std::uint8_t> Drawing, QSize Pixels, std::string& Error);
+// The vector drawing built into the program as Source, an SVG document, drawn over an image of
+// Pixels; a null image and the reason in Error when it cannot be.
+QImage DrawVector(std::string_view Source, QSize Pixels, std::string& Error);
 
 // Sizes a self-sizing label to its text if that is still to be done.
 void FitToText(const TControl& Control);

@@ -1,5 +1,7 @@
 #include "Native.h"
 
+#include "../Pictures.h"
+
 #include <dlfcn.h>
 
 namespace Platform {
@@ -89,7 +91,12 @@ std::string Taken(const TRsvg& Rsvg, GError* Error) {
 
 } // namespace
 
-QImage DrawVector(std::span<const std::uint8_t> Drawing, QSize Pixels, std::string& Error) {
+QImage DrawVector(std::string_view Source, QSize Pixels, std::string& Error) {
+    const std::span<const std::uint8_t> Drawing = ResourceBytes(Source);
+    if (Drawing.empty()) {
+        Error = "it is not built into the program";
+        return {};
+    }
     // The drawings name their fonts, which the desktop's font configuration finds.
     JoinFontConfiguration();
     const TRsvg& Rsvg = Platform::Rsvg();
