@@ -3,7 +3,7 @@
 # program that needs no DLL beside the system's.
 
 include(cmake/LibjpegTurbo.cmake)
-smekhoskop_libjpeg_turbo(mingw -DREQUIRE_SIMD=ON)
+smekhoskop_libjpeg_turbo(OPTIONS -DREQUIRE_SIMD=ON)
 
 # The release program is stripped: it has to stay small.
 add_link_options(-static $<$<CONFIG:Release>:-s>)
