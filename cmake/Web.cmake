@@ -12,9 +12,6 @@ add_link_options(-fwasm-exceptions)
 # Base64 for every program of the build, written once (the page's own loader uses it too).
 set(SMEKHOSKOP_BASE64 ${PROJECT_SOURCE_DIR}/src/platform/web/Base64.js)
 add_link_options(--pre-js ${SMEKHOSKOP_BASE64})
-# The program's code made for speed, which the page's start-up waits on (-Oz would save 5 KB of
-# the compressed page and cost a twentieth of its start-up); libjpeg's for size (below).
-string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
 
 # emcmake sets the emulator to node --experimental-wasm-threads, a flag that node 20 refuses:
 # every configure-time check that runs a program would fail. Plain node runs a single-file
@@ -34,7 +31,8 @@ endif()
 
 # A page has no environment for libjpeg to read its memory limit from (NO_GETENV, which takes
 # scanf with it, and NO_PUTENV, which has to come with it), and the program's pictures are
-# Huffman-coded: 11 KB less of the compressed page. Its checks run their programs to learn the
+# Huffman-coded: 11 KB less of the compressed page; its code is made for size, the program's
+# for speed (src/platform/web/CMakeLists.txt). Its checks run their programs to learn the
 # sizes of types (Emscripten's own CheckTypeSize): node would take the .wasm beside each for an
 # address to fetch and fail.
 include(cmake/LibjpegTurbo.cmake)
