@@ -42,12 +42,13 @@ smekhoskop_libjpeg_turbo(
             "-DCMAKE_C_FLAGS_RELEASE=-Oz -DNDEBUG -DNO_GETENV -DNO_PUTENV"
     ENVIRONMENT NODE_OPTIONS=--no-experimental-fetch ${SMEKHOSKOP_NODE_MODULES})
 
-# smekhoskop_resources(Target [FILE...]): builds the program's pictures and icons into Target (a
-# program of the tests; a page's program reads them from its page, see smekhoskop_page),
-# with the files given beside them, each under its file name: Platform::ResourceBytes(Name)
-# (src/resources/Resources.h) finds their bytes. The names are those of the window definitions,
-# as in the Windows resources (src/smekhoskop.rc.in) and the Qt build.
-function(smekhoskop_resources Target)
+# smekhoskop_embedded_files(Target [FILE...]): builds the program's pictures and icons into
+# Target's code (a program of the tests; a page's program reads them from its page, see
+# smekhoskop_page), with the files given beside them, each under its file name:
+# Platform::ResourceBytes(Name) (src/resources/Resources.h) finds their bytes. The names are
+# those of the window definitions, as in the Windows resources (src/smekhoskop.rc.in) and the Qt
+# build.
+function(smekhoskop_embedded_files Target)
     set(Files ${SMEKHOSKOP_PICTURES})
     foreach(File ${ARGN})
         get_filename_component(File ${File} ABSOLUTE)

@@ -34,7 +34,10 @@ foreach(Picture ${SMEKHOSKOP_PICTURES})
     endif()
 endforeach()
 configure_file(src/smekhoskop.rc.in smekhoskop.rc @ONLY)
-function(smekhoskop_resources Target)
+# smekhoskop_resource_script(Target): the resources above compiled into Target, a program that
+# shows the program's windows; the tests' own script includes them beside their broken pictures
+# (tests/win32/fixtures.rc).
+function(smekhoskop_resource_script Target)
     target_sources(${Target} PRIVATE ${PROJECT_BINARY_DIR}/smekhoskop.rc)
     target_include_directories(${Target} PRIVATE ${PROJECT_SOURCE_DIR}/src)
 endfunction()
