@@ -12,9 +12,6 @@ add_link_options(-fwasm-exceptions)
 # Base64 for every program of the build, written once (the page's own loader uses it too).
 set(SMEKHOSKOP_BASE64 ${PROJECT_SOURCE_DIR}/src/platform/web/Base64.js)
 add_link_options(--pre-js ${SMEKHOSKOP_BASE64})
-# The program's code made for speed, which the page's start-up waits on (-Oz would save 5 KB of
-# the compressed page and cost a twentieth of its start-up); libjpeg's for size (below).
-string(REPLACE "-O3" "-O2" CMAKE_CXX_FLAGS_RELEASE "${CMAKE_CXX_FLAGS_RELEASE}")
 
 # emcmake sets the emulator to node --experimental-wasm-threads, a flag that node 20 refuses:
 # every configure-time check that runs a program would fail. Plain node runs a single-file
@@ -23,31 +20,35 @@ find_program(SMEKHOSKOP_NODE NAMES node nodejs REQUIRED)
 set(CMAKE_CROSSCOMPILING_EMULATOR ${SMEKHOSKOP_NODE} CACHE FILEPATH
     "Runs a program of the build at configure time" FORCE)
 # A node other than Debian's does not find the acorn module that Emscripten's optimiser loads
-# when it links at -O2 and above: libjpeg-turbo's build, run from here, and ours are told.
+# when it links at -O2 and above: libjpeg-turbo's build and ours are told.
+set(SMEKHOSKOP_NODE_MODULES "")
 if(EXISTS /usr/share/nodejs/acorn)
-    set(ENV{NODE_PATH} /usr/share/nodejs)
+    set(SMEKHOSKOP_NODE_MODULES NODE_PATH=/usr/share/nodejs)
     foreach(Language C CXX)
-        set(CMAKE_${Language}_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env NODE_PATH=/usr/share/nodejs)
+        set(CMAKE_${Language}_LINKER_LAUNCHER ${CMAKE_COMMAND} -E env ${SMEKHOSKOP_NODE_MODULES})
     endforeach()
 endif()
 
-# libjpeg-turbo's checks run their programs to learn the sizes of types (Emscripten's own
-# CheckTypeSize): node would take the .wasm beside each for an address to fetch and fail.
-include(cmake/LibjpegTurbo.cmake)
-set(ENV{NODE_OPTIONS} --no-experimental-fetch)
 # A page has no environment for libjpeg to read its memory limit from (NO_GETENV, which takes
 # scanf with it, and NO_PUTENV, which has to come with it), and the program's pictures are
-# Huffman-coded: 11 KB less of the compressed page.
-smekhoskop_libjpeg_turbo(WebAssembly -DWITH_SIMD=OFF -DWITH_ARITH_DEC=OFF -DWITH_ARITH_ENC=OFF
-    -DCMAKE_CROSSCOMPILING_EMULATOR=${SMEKHOSKOP_NODE}
-    "-DCMAKE_C_FLAGS_RELEASE=-Oz -DNDEBUG -DNO_GETENV -DNO_PUTENV")
+# Huffman-coded: 11 KB less of the compressed page; its code is made for size, the program's
+# for speed (src/platform/web/CMakeLists.txt). Its checks run their programs to learn the
+# sizes of types (Emscripten's own CheckTypeSize): node would take the .wasm beside each for an
+# address to fetch and fail.
+include(cmake/LibjpegTurbo.cmake)
+smekhoskop_libjpeg_turbo(
+    OPTIONS -DWITH_SIMD=OFF -DWITH_ARITH_DEC=OFF -DWITH_ARITH_ENC=OFF
+            -DCMAKE_CROSSCOMPILING_EMULATOR=${SMEKHOSKOP_NODE}
+            "-DCMAKE_C_FLAGS_RELEASE=-Oz -DNDEBUG -DNO_GETENV -DNO_PUTENV"
+    ENVIRONMENT NODE_OPTIONS=--no-experimental-fetch ${SMEKHOSKOP_NODE_MODULES})
 
-# smekhoskop_resources(Target [FILE...]): builds the program's pictures and icons into Target (a
-# program of the tests; a page's program reads them from its page, see smekhoskop_page),
-# with the files given beside them, each under its file name: Platform::ResourceBytes(Name)
-# (src/resources/Resources.h) finds their bytes. The names are those of the window definitions,
-# as in the Windows resources (src/smekhoskop.rc.in) and the Qt build.
-function(smekhoskop_resources Target)
+# smekhoskop_embedded_files(Target [FILE...]): builds the program's pictures and icons into
+# Target's code (a program of the tests; a page's program reads them from its page, see
+# smekhoskop_page), with the files given beside them, each under its file name:
+# Platform::ResourceBytes(Name) (src/resources/Resources.h) finds their bytes. The names are
+# those of the window definitions, as in the Windows resources (src/smekhoskop.rc.in) and the Qt
+# build.
+function(smekhoskop_embedded_files Target)
     set(Files ${SMEKHOSKOP_PICTURES})
     foreach(File ${ARGN})
         get_filename_component(File ${File} ABSOLUTE)

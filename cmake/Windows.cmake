@@ -3,7 +3,7 @@
 # program that needs no DLL beside the system's.
 
 include(cmake/LibjpegTurbo.cmake)
-smekhoskop_libjpeg_turbo(mingw -DREQUIRE_SIMD=ON)
+smekhoskop_libjpeg_turbo(OPTIONS -DREQUIRE_SIMD=ON)
 
 # The release program is stripped: it has to stay small.
 add_link_options(-static $<$<CONFIG:Release>:-s>)
@@ -34,7 +34,10 @@ foreach(Picture ${SMEKHOSKOP_PICTURES})
     endif()
 endforeach()
 configure_file(src/smekhoskop.rc.in smekhoskop.rc @ONLY)
-function(smekhoskop_resources Target)
+# smekhoskop_resource_script(Target): the resources above compiled into Target, a program that
+# shows the program's windows; the tests' own script includes them beside their broken pictures
+# (tests/win32/fixtures.rc).
+function(smekhoskop_resource_script Target)
     target_sources(${Target} PRIVATE ${PROJECT_BINARY_DIR}/smekhoskop.rc)
     target_include_directories(${Target} PRIVATE ${PROJECT_SOURCE_DIR}/src)
 endfunction()

@@ -1,7 +1,7 @@
 #pragma once
 
 // The files built into a program that has no resources of its own system (the browser
-// build's test programs): cmake/Web.cmake's smekhoskop_resources() generates the table for
+// build's test programs): cmake/Web.cmake's smekhoskop_embedded_files() generates the table for
 // each program. A page's program reads its files from its page (PageResources.cpp).
 
 #include "platform/Pictures.h"
