@@ -17,6 +17,8 @@
 #include <QUrl>
 
 #include <fontconfig/fontconfig.h>
+#include <pthread.h>
+#include <sched.h>
 
 #include <algorithm>
 #include <cmath>
@@ -100,6 +102,19 @@ struct TDesktopSearch {
 // they are on a screen of 96 dpi, and their vector drawings, drawn at any density above.
 constexpr double SourceScales[] = {1, VectorScale};
 
+// The system tends to start a thread on the processor of the thread that starts it, where the
+// two would take turns instead of running side by side: Thread goes to the other processors
+// the program may use, where there are any.
+void RunBeside(std::jthread& Thread) {
+    cpu_set_t Others;
+    const int Current = sched_getcpu();
+    if (Current < 0 || sched_getaffinity(0, sizeof Others, &Others) != 0)
+        return;
+    CPU_CLR(Current, &Others);
+    if (CPU_COUNT(&Others) > 0)
+        pthread_setaffinity_np(Thread.native_handle(), sizeof Others, &Others);
+}
+
 QMessageBox* MessageBoxInFront() {
     return qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
 }
@@ -128,6 +143,7 @@ void Backend::Initialize(TApplication& Application) {
         // own start and the program's until a window first names a font, and the toolkit then
         // finds it read.
         Native.FontConfiguration = std::jthread([] { FcInit(); });
+        RunBeside(Native.FontConfiguration);
         Native.OwnApplication = TDesktopSearch::Start(ArgumentCount, Arguments);
     }
     // One identity for the window manager, the task bar and the desktop file: the X11 class,
