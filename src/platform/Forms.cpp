@@ -56,20 +56,31 @@ bool TImage::HasPicture() const {
     return Backend::HasPicture(*this);
 }
 
-bool IsAnswerIn(const TControl& Control, const TControl* Panel) {
-    return KindTraits(Control.Kind()).IsAnswer && Control.Parent() == Panel;
+const TControl* AnswerGroupPanel(const TControl& Answer) {
+    return Answer.Parent();
 }
 
-bool TRadioButton::Checked() const {
-    return Backend::Checked(*this);
+bool IsAnswerIn(const TControl& Control, const TControl* Panel) {
+    return KindTraits(Control.Kind()).IsAnswer && AnswerGroupPanel(Control) == Panel;
 }
 
 void TRadioButton::SetChecked(bool Checked) {
     if (Checked)
-        for (const auto& Other : Form().Controls())
-            if (Other.get() != this && IsAnswerIn(*Other, Parent()))
-                Backend::SetChecked(static_cast<TRadioButton&>(*Other), false);
-    Backend::SetChecked(*this, Checked);
+        for (const auto& Control : Form().Controls())
+            if (Control.get() != this && IsAnswerIn(*Control, AnswerGroupPanel(*this)))
+                static_cast<TRadioButton&>(*Control).SetCheckedAlone(false);
+    SetCheckedAlone(Checked);
+}
+
+void TRadioButton::SetCheckedAlone(bool Checked) {
+    if (FChecked == Checked)
+        return;
+    FChecked = Checked;
+    Backend::ShowChecked(*this);
+}
+
+void AnswerChosen(TRadioButton& Answer) {
+    Answer.SetChecked(true);
 }
 
 void TButtonControl::Click() {
