@@ -56,27 +56,23 @@ bool TImage::HasPicture() const {
     return Backend::HasPicture(*this);
 }
 
-const TControl* AnswerGroupPanel(const TControl& Answer) {
-    return Answer.Parent();
-}
-
 bool IsAnswerIn(const TControl& Control, const TControl* Panel) {
     return KindTraits(Control.Kind()).IsAnswer && AnswerGroupPanel(Control) == Panel;
 }
 
 void TRadioButton::SetChecked(bool Checked) {
+    // The toolkit shows each answer whose state changes.
+    const auto Keep = [](TRadioButton& Answer, bool State) {
+        if (Answer.FChecked != State) {
+            Answer.FChecked = State;
+            Backend::ShowChecked(Answer);
+        }
+    };
     if (Checked)
         for (const auto& Control : Form().Controls())
             if (Control.get() != this && IsAnswerIn(*Control, AnswerGroupPanel(*this)))
-                static_cast<TRadioButton&>(*Control).SetCheckedAlone(false);
-    SetCheckedAlone(Checked);
-}
-
-void TRadioButton::SetCheckedAlone(bool Checked) {
-    if (FChecked == Checked)
-        return;
-    FChecked = Checked;
-    Backend::ShowChecked(*this);
+                Keep(static_cast<TRadioButton&>(*Control), false);
+    Keep(*this, Checked);
 }
 
 void AnswerChosen(TRadioButton& Answer) {

@@ -107,7 +107,9 @@ public:
 
 // The answers of a panel are one group, in view or not: the panel whose group Answer is of
 // (null for the window itself), and whether Control is one of the answers of Panel's group.
-const TControl* AnswerGroupPanel(const TControl& Answer);
+inline const TControl* AnswerGroupPanel(const TControl& Answer) {
+    return Answer.Parent();
+}
 bool IsAnswerIn(const TControl& Control, const TControl* Panel);
 
 class TRadioButton : public TControl {
@@ -119,9 +121,6 @@ public:
     void SetChecked(bool Checked);
 
 private:
-    // Its own state, the rest of its group left as it is; the toolkit shows a change.
-    void SetCheckedAlone(bool Checked);
-
     bool FChecked = false;
 };
 
