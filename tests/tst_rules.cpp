@@ -108,6 +108,25 @@ TEST(WindowLife, AWindowNeverMadeStaysUnmadeWhenHiddenOrAskedWhetherItIsShown) {
     EXPECT_TRUE(AboutBox->NativeMade());
 }
 
+// The chosen answer is the program's own: choosing one, which clears the rest of its group, and
+// asking which is chosen make nothing of a window not made yet; shown, it gives the focus to the
+// answer chosen.
+TEST(WindowLife, AnAnswerIsChosenAndAskedForWithoutMakingItsWindow) {
+    TProgram Program;
+    ASSERT_FALSE(Form3->NativeMade());
+    EXPECT_FALSE(Form3->RadioButton2->Checked());
+    Form3->RadioButton2->SetChecked(true);
+    Form3->RadioButton3->SetChecked(true);
+    EXPECT_FALSE(Form3->NativeMade());
+    EXPECT_THAT((std::vector{Form3->RadioButton1->Checked(), Form3->RadioButton2->Checked(),
+                             Form3->RadioButton3->Checked(), Form3->RadioButton4->Checked()}),
+                ElementsAre(false, false, true, false));
+    EXPECT_FALSE(Form3->NativeMade());
+    Form3->Show();
+    EXPECT_TRUE(Form3->RadioButton3->Checked());
+    EXPECT_EQ(Form3->FirstFocus(), Form3->RadioButton3);
+}
+
 // A window whose handler of its appearing fails ends the program, and stays out of view on the
 // program that has ended.
 TEST(WindowLife, AWindowWhoseOnShowFailsEndsTheProgramAndStaysOutOfView) {

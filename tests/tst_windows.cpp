@@ -37,6 +37,15 @@ QColor ToQColor(TColor Color) {
     return QColor(Color.Red, Color.Green, Color.Blue);
 }
 
+// The answers of a question that its window shows chosen.
+QStringList ShownChosen(const TForm& Question) {
+    QStringList Chosen;
+    for (const char* Name : {"RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4"})
+        if (static_cast<const QRadioButton*>(Widget(Question, Name))->isChecked())
+            Chosen << Name;
+    return Chosen;
+}
+
 } // namespace
 
 class TestWindows : public QObject {
@@ -81,10 +90,28 @@ private slots:
         QTest::mouseClick(Third, Qt::LeftButton, {}, QPoint(Third->width() - 4, 4));
         QVERIFY(Form1->RadioButton3->Checked());
         QVERIFY(!Form1->RadioButton2->Checked());
+        // A second click leaves it chosen.
+        QTest::mouseClick(Third, Qt::LeftButton);
+        QVERIFY(Form1->RadioButton3->Checked());
+        QCOMPARE(ShownChosen(*Form1), QStringList{"RadioButton3"});
         QTest::mouseClick(Widget(*Form1, "BitBtn3"), Qt::LeftButton);
         QVERIFY(Form3->Visible());
         QVERIFY(!Form1->Visible());
         QCOMPARE(Score, 1);
+    }
+
+    // The answers show what the program keeps chosen, in a window made before or after it was
+    // chosen, and cleared too.
+    void answersShowTheChoiceTheProgramKeeps() {
+        QVERIFY(!Form3->NativeMade());
+        Form3->RadioButton2->SetChecked(true);
+        Form3->RadioButton4->SetChecked(true);
+        Form3->MakeNative();
+        QCOMPARE(ShownChosen(*Form3), QStringList{"RadioButton4"});
+        Form3->RadioButton1->SetChecked(true);
+        QCOMPARE(ShownChosen(*Form3), QStringList{"RadioButton1"});
+        Form3->RadioButton1->SetChecked(false);
+        QCOMPARE(ShownChosen(*Form3), QStringList{});
     }
 
     void reminderIsTheStandardModalInformationBox() {

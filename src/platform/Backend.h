@@ -79,9 +79,10 @@ TRect Bounds(const TControl& Control);
 bool Focused(const TControl& Control);
 // Whether the picture could be shown.
 bool HasPicture(const TImage& Image);
-// The answer's chosen state, which the toolkit's control shows and keeps.
-bool Checked(const TRadioButton& Answer);
-void SetChecked(TRadioButton& Answer, bool Checked);
+// Shows whether the answer is chosen, as the core keeps it (TRadioButton::Checked), if its
+// native side is made; a side made later shows it from the start. A toolkit's own group of
+// answers, where it has one, is the core's: the core clears the others, and each is shown.
+void ShowChecked(const TRadioButton& Answer);
 // Presses the button as a click would: its OnClick runs at once.
 void Click(TButtonControl& Button);
 
@@ -99,6 +100,10 @@ bool TakesInput(const TForm& Form);
 // Another window is coming over Form: it keeps the control that has the focus, to give it back
 // when it is in front again.
 void KeepFocus(TForm& Form);
+// The user has chosen Answer through its native control: a click, Space, a screen reader's
+// action. The core's state decides what follows: the answer is chosen, the others of its group
+// cleared, and the toolkit shows each change.
+void AnswerChosen(TRadioButton& Answer);
 // The title bar's close box: runs the window's handler of it, or closes the window.
 void CloseBoxPressed(TForm& Form);
 // The message box has been answered.

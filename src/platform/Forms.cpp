@@ -57,19 +57,26 @@ bool TImage::HasPicture() const {
 }
 
 bool IsAnswerIn(const TControl& Control, const TControl* Panel) {
-    return KindTraits(Control.Kind()).IsAnswer && Control.Parent() == Panel;
-}
-
-bool TRadioButton::Checked() const {
-    return Backend::Checked(*this);
+    return KindTraits(Control.Kind()).IsAnswer && AnswerGroupPanel(Control) == Panel;
 }
 
 void TRadioButton::SetChecked(bool Checked) {
+    // The toolkit shows each answer whose state changes.
+    const auto Keep = [](TRadioButton& Answer, bool State) {
+        if (Answer.FChecked != State) {
+            Answer.FChecked = State;
+            Backend::ShowChecked(Answer);
+        }
+    };
     if (Checked)
-        for (const auto& Other : Form().Controls())
-            if (Other.get() != this && IsAnswerIn(*Other, Parent()))
-                Backend::SetChecked(static_cast<TRadioButton&>(*Other), false);
-    Backend::SetChecked(*this, Checked);
+        for (const auto& Control : Form().Controls())
+            if (Control.get() != this && IsAnswerIn(*Control, AnswerGroupPanel(*this)))
+                Keep(static_cast<TRadioButton&>(*Control), false);
+    Keep(*this, Checked);
+}
+
+void AnswerChosen(TRadioButton& Answer) {
+    Answer.SetChecked(true);
 }
 
 void TButtonControl::Click() {

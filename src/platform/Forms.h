@@ -105,16 +105,23 @@ public:
     bool HasPicture() const;
 };
 
-// The answers of a panel are one group: whether Control is one of the answers that lie in
-// Panel (the window itself when null), in view or not.
+// The answers of a panel are one group, in view or not: the panel whose group Answer is of
+// (null for the window itself), and whether Control is one of the answers of Panel's group.
+inline const TControl* AnswerGroupPanel(const TControl& Answer) {
+    return Answer.Parent();
+}
 bool IsAnswerIn(const TControl& Control, const TControl* Panel);
 
 class TRadioButton : public TControl {
 public:
     using TControl::TControl;
-    bool Checked() const;
+    // Kept here, whether the toolkit's side is made or not; the toolkit shows it.
+    bool Checked() const { return FChecked; }
     // Choosing one answer of a group clears the others.
     void SetChecked(bool Checked);
+
+private:
+    bool FChecked = false;
 };
 
 class TButtonControl : public TControl {

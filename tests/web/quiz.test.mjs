@@ -114,6 +114,19 @@ for (const name of engines) {
       });
     }
 
+    await t.test("the answer clicked last counts, and it alone is shown chosen", async () => {
+      const { page } = await open(browser);
+      const text = await (await page.$(`${control("Form1", answerWorth[3])} label`)).boundingBox();
+      await page.mouse.click(text.x + text.width / 2, text.y + text.height / 2);
+      assert.equal(await checked(page, "Form1", answerWorth[3]), true);
+      // 5 points: the answer clicked first would have made them 8.
+      await answerAll(page, [0, 3, 2, 0, 0, 0, 0, 0, 0]);
+      for (const points of [0, 1, 2, 3])
+        assert.equal(await checked(page, "Form1", answerWorth[points]), points === 0, `${points}`);
+      assert.ok((await visibleControls(page, "Form11")).includes("Label8"));
+      await page.close();
+    });
+
     await t.test("the reminder holds the question until OK", async () => {
       const { page } = await open(browser);
       await click(page, "Form1", "BitBtn3");

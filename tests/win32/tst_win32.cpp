@@ -62,6 +62,15 @@ int DifferingPixels(const TCapture& Shot, RECT Box, std::string_view Picture) {
     return Bitmap.Width > 0 ? Differing : -1;
 }
 
+// The answers of a question that its window shows chosen.
+std::vector<std::string> ShownChosen(const TForm& Question) {
+    std::vector<std::string> Chosen;
+    for (const char* Name : {"RadioButton1", "RadioButton2", "RadioButton3", "RadioButton4"})
+        if (SendMessageW(Handle(Question, Name), BM_GETCHECK, 0, 0) == BST_CHECKED)
+            Chosen.push_back(Name);
+    return Chosen;
+}
+
 struct TKey {
     UINT Code;
     bool Shift = false;
@@ -237,6 +246,20 @@ TEST_F(Win32, WindowsHaveAThinCaptionWithOnlyTheCloseBoxAFixedSizeAndStandCentre
     }
 }
 
+// The answers show what the program keeps chosen, in a window made before or after it was
+// chosen, and cleared too.
+TEST_F(Win32, AnswersShowTheChoiceTheProgramKeeps) {
+    ASSERT_FALSE(Form3->NativeMade());
+    Form3->RadioButton2->SetChecked(true);
+    Form3->RadioButton4->SetChecked(true);
+    Form3->MakeNative();
+    EXPECT_THAT(ShownChosen(*Form3), ElementsAre("RadioButton4"));
+    Form3->RadioButton1->SetChecked(true);
+    EXPECT_THAT(ShownChosen(*Form3), ElementsAre("RadioButton1"));
+    Form3->RadioButton1->SetChecked(false);
+    EXPECT_THAT(ShownChosen(*Form3), ElementsAre());
+}
+
 TEST_F(Win32, MouseClicksAndBmClickChooseAnswersAndPressButtons) {
     const RECT Answer = InWindow(*Form1, "RadioButton2");
     // Anywhere in the answer's box, far right of its text too.
@@ -247,6 +270,10 @@ TEST_F(Win32, MouseClicksAndBmClickChooseAnswersAndPressButtons) {
     SendMessageW(Handle(*Form1, "RadioButton1"), BM_CLICK, 0, 0);
     EXPECT_TRUE(Form1->RadioButton1->Checked());
     EXPECT_FALSE(Form1->RadioButton2->Checked());
+    // Clicked again, it stays chosen; the buttons show what the program keeps.
+    SendMessageW(Handle(*Form1, "RadioButton1"), BM_CLICK, 0, 0);
+    EXPECT_TRUE(Form1->RadioButton1->Checked());
+    EXPECT_THAT(ShownChosen(*Form1), ElementsAre("RadioButton1"));
 
     Click(Handle(*Form1, "BitBtn3"), 5, 5);
     Testing::ProcessMessages(App);

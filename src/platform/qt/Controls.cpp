@@ -264,6 +264,17 @@ void MakeWidget(TControl& Control, QWidget& Parent) {
                          [&Control] { Control.RunOnClick(); });
         Button->installEventFilter(Parent.window());
     }
+    if (auto* Radio = qobject_cast<QRadioButton*>(Widget)) {
+        auto& Answer = static_cast<TRadioButton&>(Control);
+        Radio->setChecked(Answer.Checked());
+        // Qt groups an answer with those beside it in its panel, as the core does. A click
+        // clears the answer chosen before, then tells of the one chosen now, before the click
+        // itself; told of it, the core clears the other too.
+        QObject::connect(Radio, &QAbstractButton::toggled, Radio, [&Answer](bool Checked) {
+            if (Checked && !Answer.Checked())
+                AnswerChosen(Answer);
+        });
+    }
     Control.Native() = {Widget,
                         Widget->inherits("QLabel") && !Definition.Picture && *Definition.AutoSize};
 }
@@ -301,12 +312,15 @@ bool Backend::HasPicture(const TImage& Image) {
     return !Label->pixmap().isNull();
 }
 
-bool Backend::Checked(const TRadioButton& Answer) {
-    return static_cast<const QRadioButton*>(NativeWidget(Answer))->isChecked();
-}
-
-void Backend::SetChecked(TRadioButton& Answer, bool Checked) {
-    static_cast<QRadioButton*>(NativeWidget(Answer))->setChecked(Checked);
+void Backend::ShowChecked(const TRadioButton& Answer) {
+    auto* Radio = static_cast<QRadioButton*>(Answer.Native().Widget);
+    if (!Radio)
+        return;
+    // Qt keeps one of the answers beside each other chosen, and would refuse to clear it; a
+    // screen reader calls an answer that is in no such group a check box.
+    Radio->setAutoExclusive(false);
+    Radio->setChecked(Answer.Checked());
+    Radio->setAutoExclusive(true);
 }
 
 void Backend::Click(TButtonControl& Button) {

@@ -185,18 +185,16 @@ void OpenControlElement(const TControl& Control, const std::string& WindowId, st
     if (Kind == TControlKind::Image)
         AddPicture(Control, Page);
     else if (Kind == TControlKind::RadioButton) {
-        // The answers of each panel are one group.
-        const TControl* Parent = Control.Parent();
-        const std::string Group =
-            WindowId + "-" + (Parent ? Parent->Name() : std::string("answers"));
+        // The page's radio group is the core's, which the page then clears as the core does.
+        const TControl* Panel = AnswerGroupPanel(Control);
+        const std::string Group = WindowId + "-" + (Panel ? Panel->Name() : std::string("answers"));
         const std::string Id = Group + "-" + Definition.Name;
         // Screen readers read the name the platform gives it, its caption without the spaces
         // that place it.
-        Page.Open("input")
-            .Set("type", "radio")
-            .Set("name", Group)
-            .Set("id", Id)
-            .Set("aria-label", AccessibleName(Control))
+        Page.Open("input").Set("type", "radio").Set("name", Group).Set("id", Id);
+        if (static_cast<const TRadioButton&>(Control).Checked())
+            Page.Set("checked");
+        Page.Set("aria-label", AccessibleName(Control))
             .Close()
             .Open("label")
             .Set("for", Id)
@@ -256,14 +254,9 @@ bool Backend::HasPicture(const TImage& Image) {
     return Image.Native().HasPicture;
 }
 
-bool Backend::Checked(const TRadioButton& Answer) {
-    NativeElement(Answer);
-    return Answer.Native().Input["checked"].as<bool>();
-}
-
-void Backend::SetChecked(TRadioButton& Answer, bool Checked) {
-    NativeElement(Answer);
-    Answer.Native().Input.set("checked", Checked);
+void Backend::ShowChecked(const TRadioButton& Answer) {
+    if (val& Input = Answer.Native().Input; !Input.isUndefined())
+        Input.set("checked", Answer.Checked());
 }
 
 // As a click would, and without the page: the page's click would call into the program while it

@@ -31,7 +31,7 @@ EM_JS(void, ListenToThePage, (), {
     root.addEventListener("click", (event) => {
         if (event.target.closest("[data-closebox]"))
             tell("closebox", event);
-        else if (event.target.closest("button[data-control]"))
+        else if (event.target.closest("button[data-control],input"))
             tell("click", event);
     });
     root.addEventListener("keydown", (event) => {
@@ -173,6 +173,8 @@ bool PageEvent(TPageEvent Type, int FormIndex, int ControlIndex, int Key, bool S
                             ? Form->Controls()[std::size_t(ControlIndex)].get()
                             : nullptr;
     if (Type == TPageEvent::Click && Control) {
+        if (KindTraits(Control->Kind()).IsAnswer)
+            AnswerChosen(static_cast<TRadioButton&>(*Control));
         Control->RunOnClick();
         return true;
     }

@@ -223,7 +223,9 @@ HWND MakeWindow(const TControl& Control, HWND Parent, int Id, const RECT& Box) {
         break;
     case TControlKind::RadioButton:
         Class = L"BUTTON";
-        Style |= WS_TABSTOP | BS_AUTORADIOBUTTON | BS_MULTILINE | BS_VCENTER;
+        // Not an automatic one: the core keeps the groups; Windows' own, the buttons between
+        // two WS_GROUP controls, would check and clear answers behind the core's back.
+        Style |= WS_TABSTOP | BS_RADIOBUTTON | BS_MULTILINE | BS_VCENTER;
         break;
     case TControlKind::BitBtn:
         Class = L"BUTTON";
@@ -286,6 +288,8 @@ bool ControlMessage(HWND Parent, UINT Message, WPARAM WParam, LPARAM LParam, LRE
     case WM_COMMAND:
         if (HIWORD(WParam) == BN_CLICKED)
             if (TControl* Control = ControlOf(reinterpret_cast<HWND>(LParam))) {
+                if (KindTraits(Control->Kind()).IsAnswer)
+                    AnswerChosen(static_cast<TRadioButton&>(*Control));
                 Control->RunOnClick();
                 Result = 0;
                 return true;
@@ -378,9 +382,13 @@ void MakeNativeControl(const TControl& Control, HWND Parent, int Id, int Dpi) {
     if (Kind != TControlKind::Panel)
         Native.StandardProc = reinterpret_cast<WNDPROC>(SetWindowLongPtrW(
             Native.Window, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&ControlProc)));
-    // The desktop's visual style would draw an answer's text in its own colour.
-    if (Kind == TControlKind::RadioButton)
+    if (Kind == TControlKind::RadioButton) {
+        // The desktop's visual style would draw an answer's text in its own colour.
         SetWindowTheme(Native.Window, L"", L"");
+        // An answer chosen before its window was made.
+        if (const auto& Answer = static_cast<const TRadioButton&>(Control); Answer.Checked())
+            Backend::ShowChecked(Answer);
+    }
     SetFont(Control, Dpi, false);
 }
 
@@ -418,12 +426,9 @@ bool Backend::HasPicture(const TImage& Image) {
     return Picture && !Picture->Empty();
 }
 
-bool Backend::Checked(const TRadioButton& Answer) {
-    return SendMessageW(NativeWindow(Answer), BM_GETCHECK, 0, 0) == BST_CHECKED;
-}
-
-void Backend::SetChecked(TRadioButton& Answer, bool Checked) {
-    SendMessageW(NativeWindow(Answer), BM_SETCHECK, Checked ? BST_CHECKED : BST_UNCHECKED, 0);
+void Backend::ShowChecked(const TRadioButton& Answer) {
+    if (const HWND Window = Answer.Native().Window)
+        SendMessageW(Window, BM_SETCHECK, Answer.Checked() ? BST_CHECKED : BST_UNCHECKED, 0);
 }
 
 // As a click would: the button tells its parent it was clicked, and the handler runs at once.
