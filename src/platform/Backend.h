@@ -51,8 +51,9 @@ bool OpenDocument(std::string_view Address);
 void ReportError(const std::string& Line);
 
 // Takes what the toolkit keeps of a window's resolved definition, its controls made.
-void Load(TForm& Form, const TFormDef& Definition);
-// Whether the window's native side and its controls' are made yet; Make makes them.
+void Load(TForm& Form, const TResolvedForm& Definition);
+// Whether the window's native side and its controls' are made yet; Make makes them. Every window
+// is a tool window: a thin caption bar with its caption and only a close box, and a fixed size.
 bool Made(const TForm& Form);
 void Make(const TForm& Form);
 // The steps of a window's life, in the order TForm::Show takes them: sizes the texts that size

@@ -14,7 +14,7 @@ namespace Platform {
 
 TApplication* Application = nullptr;
 
-TControl::TControl(const TControlDef& Definition, TForm& Form, TControl* Parent)
+TControl::TControl(const TResolvedControl& Definition, TForm& Form, TControl* Parent)
     : TComponent(Definition.Name), FDefinition(Definition), FForm(Form), FParent(Parent),
       FNative(Backend::NewControl()) {}
 
@@ -37,7 +37,7 @@ bool TControl::Showing() const {
 }
 
 std::string TControl::Caption() const {
-    return KindTraits(Kind()).HasCaption ? *FDefinition.Caption : std::string{};
+    return KindTraits(Kind()).HasCaption ? FDefinition.Caption : std::string{};
 }
 
 TRect TControl::BoundsRect() const {
@@ -81,9 +81,9 @@ TForm::TForm() : TComponent({}), FNative(Backend::NewForm()) {}
 namespace {
 
 // The control of the class its kind calls for.
-std::unique_ptr<TControl> MakeControl(const TControlDef& Definition, TForm& Form,
+std::unique_ptr<TControl> MakeControl(const TResolvedControl& Definition, TForm& Form,
                                       TControl* Parent) {
-    switch (*Definition.Kind) {
+    switch (Definition.Kind) {
     case TControlKind::Panel:
         return std::make_unique<TPanel>(Definition, Form, Parent);
     case TControlKind::Label:
@@ -108,12 +108,12 @@ TNotifyEvent TForm::MethodAddress(std::string_view) {
     return nullptr;
 }
 
-TNotifyEvent TForm::Handler(const std::optional<std::string>& Name) {
-    if (!Name)
+TNotifyEvent TForm::Handler(const std::string& Name) {
+    if (Name.empty())
         return nullptr;
-    TNotifyEvent Found = MethodAddress(*Name);
+    TNotifyEvent Found = MethodAddress(Name);
     if (!Found)
-        throw EDefinitionError(FClassName + " has no handler " + *Name);
+        throw EDefinitionError(FClassName + " has no handler " + Name);
     // A handler's error ends the program: the toolkit whose event ran it is not left to unwind
     // it.
     return [Found = std::move(Found)](TComponent& Sender) {
@@ -126,22 +126,22 @@ TNotifyEvent TForm::Handler(const std::optional<std::string>& Name) {
 }
 
 void TForm::Load(const TFormDef& Definition) {
-    const TFormDef Form = Resolve(Definition);
+    const TResolvedForm Form = Resolve(Definition);
     FClassName = Form.ClassName;
-    FCaption = *Form.Caption;
+    FCaption = Form.Caption;
     // Instances are named after their class: TForm3 is Form3, TAboutBox is AboutBox.
     SetName(FClassName.substr(FClassName.starts_with('T') ? 1 : 0));
-    FPosition = *Form.Position;
+    FPosition = Form.Position;
     // In the order of the definition: a panel before what lies in it.
-    for (const TControlDef& Control : Form.Controls) {
-        TControl* Parent = Control.Parent->empty() ? nullptr : FindControl(*Control.Parent);
+    for (const TResolvedControl& Control : Form.Controls) {
+        TControl* Parent = Control.Parent.empty() ? nullptr : FindControl(Control.Parent);
         FControls.push_back(MakeControl(Control, *this, Parent));
     }
     Backend::Load(*this, Form);
 
     for (const auto& Control : FControls) {
-        const TControlDef& Made = Control->Definition();
-        if (*Made.Default) {
+        const TResolvedControl& Made = Control->Definition();
+        if (Made.Default) {
             if (!KindTraits(Control->Kind()).IsButton)
                 throw EDefinitionError(FClassName + " makes " + Made.Name +
                                        " its default button, which is no button");
@@ -157,13 +157,13 @@ void TForm::Load(const TFormDef& Definition) {
         }
     }
     AppendInTabOrder(nullptr);
-    if (Form.ActiveControl) {
-        FActiveControl = FindControl(*Form.ActiveControl);
+    if (!Form.ActiveControl.empty()) {
+        FActiveControl = FindControl(Form.ActiveControl);
         if (!FActiveControl || !KindTraits(FActiveControl->Kind()).TakesFocus)
-            throw EDefinitionError(FClassName + " has no control " + *Form.ActiveControl +
+            throw EDefinitionError(FClassName + " has no control " + Form.ActiveControl +
                                    " to focus");
     }
-    for (const std::string& Name : *Form.DescribedBy) {
+    for (const std::string& Name : Form.DescribedBy) {
         const TControl* Text = FindControl(Name);
         if (!Text || !KindTraits(Text->Kind()).IsText)
             throw EDefinitionError(FClassName + " is described by " + Name +
@@ -178,10 +178,10 @@ void TForm::Load(const TFormDef& Definition) {
 void TForm::AppendInTabOrder(const TControl* Parent) {
     std::vector<TControl*> Children;
     for (const auto& Control : FControls)
-        if (Control->Parent() == Parent && *Control->Definition().TabOrder >= 0)
+        if (Control->Parent() == Parent && Control->Definition().TabOrder >= 0)
             Children.push_back(Control.get());
     std::stable_sort(Children.begin(), Children.end(), [](const TControl* A, const TControl* B) {
-        return *A->Definition().TabOrder < *B->Definition().TabOrder;
+        return A->Definition().TabOrder < B->Definition().TabOrder;
     });
     for (TControl* Child : Children)
         if (Child->Kind() == TControlKind::Panel)
