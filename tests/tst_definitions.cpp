@@ -62,6 +62,30 @@ TEST(Resolve, ADerivedDefinitionChangesOnlyWhatItNames) {
     EXPECT_EQ(Resolve(Base).Controls[1].Caption, "old");
 }
 
+// A font is resolved once every base is applied: a derived window's font reaches the controls
+// its base added, through their panels, and a change to a control's font keeps what its base
+// gave it.
+TEST(Resolve, AFontComesThroughEveryBase) {
+    const TFormDef Base{
+        .ClassName = "TBase",
+        .Font = {.Name = "Arial", .Height = 11},
+        .Controls = {{.Name = "Panel", .Kind = TControlKind::Panel, .Font = {.Bold = true}},
+                     {.Name = "Text",
+                      .Kind = TControlKind::Label,
+                      .Parent = "Panel",
+                      .Font = {.Height = 13}}}};
+    const TFormDef Derived{.ClassName = "TDerived",
+                           .Base = &Base,
+                           .Font = {.Name = "Times New Roman"},
+                           .Controls = {{.Name = "Text", .Font = {.Underline = true}}}};
+    const TResolvedFont Font = Resolve(Derived).Controls[1].Font;
+    EXPECT_EQ(Font.Name, "Times New Roman");
+    EXPECT_EQ(Font.Height, 13);
+    EXPECT_TRUE(Font.Bold);
+    EXPECT_TRUE(Font.Underline);
+    EXPECT_EQ(Font.Color, clWindowText);
+}
+
 // A window's column is made of the window's own controls: none it does not have, none that
 // stands in a panel.
 TEST(Resolve, RefusesAColumnOfWhatIsNoControlOfTheWindow) {

@@ -1,96 +1,96 @@
 #include "Definition.h"
 
 #include <algorithm>
+#include <span>
 
 namespace Platform {
 namespace {
 
-// Takes each setting a definition gives over what Into holds: a change over its base when
-// merging, a definition over the defaults when resolving.
-struct TTakeGiven {
+// Takes each setting a definition gives over what Into holds, but a font: TakeFont takes that
+// once the font it lies in is resolved.
+struct TTake {
     template <class T, class U>
     void operator()(auto, const auto&, T& Into, const std::optional<U>& Given) const {
         if (Given)
             Into = *Given;
     }
-    template <template <class> class Setting>
-    void operator()(auto, TInheritedFont, TFontOf<Setting>& Into, const TFontDef& Given) const {
-        FontSettings(*this, Into, Given);
-    }
+    void operator()(auto, TInheritedFont, TResolvedFont&, const TFontDef&) const {}
 };
 
-// Gives each setting its default.
-struct TDefaults {
-    const TResolvedFont& Inherited;
+// Gives each setting its default, but a font: Resolve gives that the font it lies in.
+struct TDefault {
     void operator()(auto, const auto& Default, auto& Into) const { Into = Default; }
-    void operator()(auto, TInheritedFont, TResolvedFont& Into) const { Into = Inherited; }
+    void operator()(auto, TInheritedFont, TResolvedFont&) const {}
 };
 
-TResolvedFont DefaultFont() {
-    TResolvedFont Font;
-    FontSettings([](auto, const auto& Default, auto& Into) { Into = Default; }, Font);
-    return Font;
-}
-
-template <class Control> Control* Find(std::vector<Control>& Controls, const std::string& Name) {
+template <class Control> Control* Find(std::span<Control> Controls, const std::string& Name) {
     auto Found = std::find_if(Controls.begin(), Controls.end(),
                               [&Name](const Control& Each) { return Each.Name == Name; });
     return Found == Controls.end() ? nullptr : &*Found;
 }
 
-// The definition with its bases applied, before any defaults are filled in.
-TFormDef Flatten(const TFormDef& Definition) {
-    TFormDef Form = Definition.Base ? Flatten(*Definition.Base) : TFormDef{};
+// Applies the definition's bases to Form, the first base first, then the definition.
+void Apply(const TFormDef& Definition, TResolvedForm& Form) {
+    if (Definition.Base)
+        Apply(*Definition.Base, Form);
     Form.ClassName = Definition.ClassName;
-    FormSettings(TTakeGiven{}, Form, Definition);
+    FormSettings(TTake{}, Form, Definition);
 
     for (const TControlDef& Control : Definition.Controls) {
-        TControlDef* Existing = Find(Form.Controls, Control.Name);
+        TResolvedControl* Existing = Find(std::span(Form.Controls), Control.Name);
         if (Control.Kind) {
             if (Existing)
                 throw EDefinitionError(Definition.ClassName + " adds " + Control.Name +
                                        ", which it already has");
-            Form.Controls.push_back(Control);
-        } else {
-            if (!Existing)
-                throw EDefinitionError(Definition.ClassName + " changes " + Control.Name +
-                                       ", which it does not have");
-            ControlSettings(TTakeGiven{}, *Existing, Control);
+            Existing = &Form.Controls.emplace_back();
+            Existing->Name = Control.Name;
+            Existing->Kind = *Control.Kind;
+            ControlSettings(TDefault{}, *Existing);
+            Existing->AutoSize = Existing->Kind == TControlKind::Label;
+        } else if (!Existing) {
+            throw EDefinitionError(Definition.ClassName + " changes " + Control.Name +
+                                   ", which it does not have");
         }
+        ControlSettings(TTake{}, *Existing, Control);
     }
-    return Form;
 }
 
-TResolvedControl ResolveControl(const TControlDef& Given, const TResolvedFont& ParentFont) {
-    TResolvedControl Control{.Name = Given.Name, .Kind = *Given.Kind};
-    ControlSettings(TDefaults{ParentFont}, Control);
-    Control.AutoSize = Control.Kind == TControlKind::Label;
-    ControlSettings(TTakeGiven{}, Control, Given);
-    return Control;
+// Takes the font settings that the definition's bases, the first base first, and then the
+// definition give the window, or its control Name.
+void TakeFont(const TFormDef& Definition, const std::string* Name, TResolvedFont& Into) {
+    if (Definition.Base)
+        TakeFont(*Definition.Base, Name, Into);
+    if (!Name)
+        FontSettings(TTake{}, Into, Definition.Font);
+    for (const TControlDef& Control : Definition.Controls)
+        if (Name && Control.Name == *Name)
+            FontSettings(TTake{}, Into, Control.Font);
 }
 
 } // namespace
 
 TResolvedForm Resolve(const TFormDef& Definition) {
-    const TFormDef Given = Flatten(Definition);
-    TResolvedForm Form{.ClassName = Given.ClassName};
-    FormSettings(TDefaults{DefaultFont()}, Form);
-    FormSettings(TTakeGiven{}, Form, Given);
+    TResolvedForm Form;
+    FormSettings(TDefault{}, Form);
+    Apply(Definition, Form);
 
-    for (const TControlDef& Control : Given.Controls) {
-        const TResolvedFont* ParentFont = &Form.Font;
-        if (Control.Parent && !Control.Parent->empty()) {
+    FontSettings(TDefault{}, Form.Font);
+    TakeFont(Definition, nullptr, Form.Font);
+    for (std::size_t Index = 0; Index < Form.Controls.size(); ++Index) {
+        TResolvedControl& Control = Form.Controls[Index];
+        const TResolvedControl* Parent = nullptr;
+        if (!Control.Parent.empty()) {
             // Parents come before their children, so a parent's font is already resolved.
-            const TResolvedControl* Parent = Find(Form.Controls, *Control.Parent);
+            Parent = Find(std::span(Form.Controls).first(Index), Control.Parent);
             if (!Parent || Parent->Kind != TControlKind::Panel)
                 throw EDefinitionError(Form.ClassName + " places " + Control.Name +
-                                       " on a panel it does not have: " + *Control.Parent);
-            ParentFont = &Parent->Font;
+                                       " on a panel it does not have: " + Control.Parent);
         }
-        Form.Controls.push_back(ResolveControl(Control, *ParentFont));
+        Control.Font = Parent ? Parent->Font : Form.Font;
+        TakeFont(Definition, &Control.Name, Control.Font);
     }
     for (const TColumnPartDef& Part : Form.Column) {
-        const TResolvedControl* Control = Find(Form.Controls, Part.Part);
+        const TResolvedControl* Control = Find(std::span(Form.Controls), Part.Part);
         if (!Control || !Control->Parent.empty())
             throw EDefinitionError(Form.ClassName + " puts " + Part.Part +
                                    " in its column, which is no control of the window itself");

@@ -107,8 +107,9 @@ template <template <class> class Setting> struct TFormOf {
 using TFormDef = TFormOf<std::optional>;
 using TResolvedForm = TFormOf<Plain>;
 
-// The lists of the settings. Merging a change into its base, filling in the defaults and the
-// export the page's tests read all walk them, so a new setting is added to its struct and here.
+// The lists of the settings. Resolve gives each its default and takes each definition's over
+// its base's by them, and the export the page's tests read walks them too, so a new setting is
+// added to its struct and here.
 // Each entry calls Visit with the name the export gives the setting (nullptr for the settings
 // the page's tests do not read), its default, and that setting of each definition given, in the
 // order the export writes them.
@@ -125,14 +126,14 @@ void FontSettings(auto&& Visit, auto&... Font) {
     Visit("color", clWindowText, Font.Color...);
 }
 
-// Besides these, a control has its name and its kind, which are never merged.
+// Besides these, a control has its name and its kind, which a change never gives.
 void ControlSettings(auto&& Visit, auto&... Control) {
     Visit("parent", "", Control.Parent...);
     Visit("left", 0, Control.Left...);
     Visit("top", 0, Control.Top...);
     Visit("width", 0, Control.Width...);
     Visit("height", 0, Control.Height...);
-    Visit("autoSize", false, Control.AutoSize...); // a label's is true (Resolve)
+    Visit("autoSize", false, Control.AutoSize...); // a label's: true
     Visit("visible", true, Control.Visible...);
     Visit("caption", "", Control.Caption...);
     Visit("font", TInheritedFont{}, Control.Font...);
@@ -165,7 +166,7 @@ void FormSettings(auto&& Visit, auto&... Form) {
 // Flattens a definition and its bases into one resolved definition: every control in creation
 // order with every setting filled in and its font resolved through its parents.
 // Throws EDefinitionError when a change names a control that does not exist, a control is
-// added twice, or a parent is missing.
+// added twice, a parent is missing, or a column names what is no control of the window itself.
 TResolvedForm Resolve(const TFormDef& Definition);
 
 } // namespace Platform

@@ -14,8 +14,8 @@ namespace Platform {
 
 TApplication* Application = nullptr;
 
-TControl::TControl(const TResolvedControl& Definition, TForm& Form, TControl* Parent)
-    : TComponent(Definition.Name), FDefinition(Definition), FForm(Form), FParent(Parent),
+TControl::TControl(TResolvedControl&& Definition, TForm& Form, TControl* Parent)
+    : TComponent(Definition.Name), FDefinition(std::move(Definition)), FForm(Form), FParent(Parent),
       FNative(Backend::NewControl()) {}
 
 void TControl::RunOnClick() {
@@ -81,23 +81,23 @@ TForm::TForm() : TComponent({}), FNative(Backend::NewForm()) {}
 namespace {
 
 // The control of the class its kind calls for.
-std::unique_ptr<TControl> MakeControl(const TResolvedControl& Definition, TForm& Form,
+std::unique_ptr<TControl> MakeControl(TResolvedControl&& Definition, TForm& Form,
                                       TControl* Parent) {
     switch (Definition.Kind) {
     case TControlKind::Panel:
-        return std::make_unique<TPanel>(Definition, Form, Parent);
+        return std::make_unique<TPanel>(std::move(Definition), Form, Parent);
     case TControlKind::Label:
-        return std::make_unique<TLabel>(Definition, Form, Parent);
+        return std::make_unique<TLabel>(std::move(Definition), Form, Parent);
     case TControlKind::StaticText:
-        return std::make_unique<TStaticText>(Definition, Form, Parent);
+        return std::make_unique<TStaticText>(std::move(Definition), Form, Parent);
     case TControlKind::Image:
-        return std::make_unique<TImage>(Definition, Form, Parent);
+        return std::make_unique<TImage>(std::move(Definition), Form, Parent);
     case TControlKind::RadioButton:
-        return std::make_unique<TRadioButton>(Definition, Form, Parent);
+        return std::make_unique<TRadioButton>(std::move(Definition), Form, Parent);
     case TControlKind::BitBtn:
-        return std::make_unique<TBitBtn>(Definition, Form, Parent);
+        return std::make_unique<TBitBtn>(std::move(Definition), Form, Parent);
     case TControlKind::Button:
-        return std::make_unique<TButton>(Definition, Form, Parent);
+        return std::make_unique<TButton>(std::move(Definition), Form, Parent);
     }
     return nullptr;
 }
@@ -126,16 +126,17 @@ TNotifyEvent TForm::Handler(const std::string& Name) {
 }
 
 void TForm::Load(const TFormDef& Definition) {
-    const TResolvedForm Form = Resolve(Definition);
+    TResolvedForm Form = Resolve(Definition);
     FClassName = Form.ClassName;
     FCaption = Form.Caption;
     // Instances are named after their class: TForm3 is Form3, TAboutBox is AboutBox.
     SetName(FClassName.substr(FClassName.starts_with('T') ? 1 : 0));
     FPosition = Form.Position;
-    // In the order of the definition: a panel before what lies in it.
-    for (const TResolvedControl& Control : Form.Controls) {
+    // In the order of the definition: a panel before what lies in it. Each control keeps its
+    // definition, moved out of the window's.
+    for (TResolvedControl& Control : Form.Controls) {
         TControl* Parent = Control.Parent.empty() ? nullptr : FindControl(Control.Parent);
-        FControls.push_back(MakeControl(Control, *this, Parent));
+        FControls.push_back(MakeControl(std::move(Control), *this, Parent));
     }
     Backend::Load(*this, Form);
 

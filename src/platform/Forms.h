@@ -50,7 +50,7 @@ class TControl : public TComponent {
 public:
     using TNative = TControlNative;
     // Parent is the panel it lies in, null for the window.
-    TControl(const TResolvedControl& Definition, TForm& Form, TControl* Parent);
+    TControl(TResolvedControl&& Definition, TForm& Form, TControl* Parent);
 
     TControlKind Kind() const { return FDefinition.Kind; }
     const TResolvedControl& Definition() const { return FDefinition; }
