@@ -11,7 +11,8 @@ namespace Platform {
 // A definition comes in two forms, both made from one template over how a setting is held. A
 // unit writes a partial one (TFormDef), every setting a std::optional: a base sets what differs
 // from the defaults, a derived window only what it changes. Resolve returns the resolved one
-// (TResolvedForm), every setting a Plain value.
+// (TResolvedForm), every setting a Plain value: the empty name of a picture, a handler or a
+// control stands for none.
 template <class T> using Plain = T;
 
 template <template <class> class Setting> struct TFontOf {
@@ -62,8 +63,9 @@ template <template <class> class Setting> struct TControlOf {
     Setting<int> Height{};
     Setting<bool> Visible{};
     Setting<std::string> Caption{};
-    TFontOf<Setting> Font{};       // on top of the parent's font
-    std::optional<TColor> Color{}; // a panel's own background; without one, its parent's shows
+    TFontOf<Setting> Font{}; // on top of the parent's font
+    // A panel's own background, optional in both forms: without one, its parent's shows.
+    std::optional<TColor> Color{};
     Setting<TAlignment> Alignment{};
     Setting<bool> WordWrap{};
     Setting<bool> AutoSize{}; // labels grow with their text; pictures take their picture's size
