@@ -46,6 +46,7 @@ void Apply(const TFormDef& Definition, TResolvedForm& Form) {
             Existing->Name = Control.Name;
             Existing->Kind = *Control.Kind;
             ControlSettings(TDefault{}, *Existing);
+            // A label sizes itself to its text unless its definition says otherwise.
             Existing->AutoSize = Existing->Kind == TControlKind::Label;
         } else if (!Existing) {
             throw EDefinitionError(Definition.ClassName + " changes " + Control.Name +

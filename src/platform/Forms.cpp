@@ -132,9 +132,10 @@ void TForm::Load(const TFormDef& Definition) {
     // Instances are named after their class: TForm3 is Form3, TAboutBox is AboutBox.
     SetName(FClassName.substr(FClassName.starts_with('T') ? 1 : 0));
     FPosition = Form.Position;
-    // In the order of the definition: a panel before what lies in it. Each control keeps its
-    // definition, moved out of the window's.
-    for (TResolvedControl& Control : Form.Controls) {
+    // In the order of the definition: a panel before what lies in it. Each control takes its
+    // definition out of the window's.
+    std::vector<TResolvedControl> Controls = std::move(Form.Controls);
+    for (TResolvedControl& Control : Controls) {
         TControl* Parent = Control.Parent.empty() ? nullptr : FindControl(Control.Parent);
         FControls.push_back(MakeControl(std::move(Control), *this, Parent));
     }
