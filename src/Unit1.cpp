@@ -18,7 +18,6 @@ const TFormDef& TForm1::Definition() {
         .Caption = "  Смехоскоп",
         .ClientWidth = 636,
         .ClientHeight = 465,
-        .BorderStyle = TBorderStyle::ToolWindow,
         .Color = clGradientActiveCaption,
         .Position = TPosition::DesktopCenter,
         .Font = {.Name = "MS Sans Serif", .Height = 11, .Bold = false, .Color = clWindowText},

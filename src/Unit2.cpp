@@ -32,7 +32,6 @@ const TFormDef& TAboutBox::Definition() {
         .Caption = "   О программе",
         .ClientWidth = 307,
         .ClientHeight = 525,
-        .BorderStyle = TBorderStyle::ToolWindow,
         .Color = clGradientActiveCaption,
         .Position = TPosition::ScreenCenter,
         .Font = {.Name = "MS Sans Serif", .Height = 11, .Bold = false, .Color = clWindowText},

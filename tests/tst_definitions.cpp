@@ -41,12 +41,12 @@ TEST(Resolve, ADerivedDefinitionChangesOnlyWhatItNames) {
                                {.Name = "Text", .Top = 20, .Caption = "new", .AutoSize = false},
                                {.Name = "More", .Kind = TControlKind::Button},
                            }};
-    const TFormDef Form = Resolve(Derived);
+    const TResolvedForm Form = Resolve(Derived);
     EXPECT_EQ(Form.ClassName, "TDerived");
     EXPECT_EQ(Form.Caption, "base");
     ASSERT_EQ(Form.Controls.size(), 3u);
-    const TControlDef& Text = Form.Controls[1];
-    EXPECT_EQ((TRect{*Text.Left, *Text.Top, *Text.Width, *Text.Height}), (TRect{1, 20, 3, 4}));
+    const TResolvedControl& Text = Form.Controls[1];
+    EXPECT_EQ((TRect{Text.Left, Text.Top, Text.Width, Text.Height}), (TRect{1, 20, 3, 4}));
     EXPECT_EQ(Text.Caption, "new");
     EXPECT_EQ(Text.AutoSize, false);
     // The label's font comes through its panel from the window.
@@ -56,10 +56,34 @@ TEST(Resolve, ADerivedDefinitionChangesOnlyWhatItNames) {
     EXPECT_EQ(Form.Controls[2].Name, "More");
     EXPECT_EQ(Form.Controls[2].Parent, "");
     // The column it does not give is its base's.
-    ASSERT_EQ(Form.Column->size(), 1u);
-    EXPECT_EQ(Form.Column->front().Part, "Panel");
-    EXPECT_EQ(Form.Column->front().Percent, 50);
+    ASSERT_EQ(Form.Column.size(), 1u);
+    EXPECT_EQ(Form.Column.front().Part, "Panel");
+    EXPECT_EQ(Form.Column.front().Percent, 50);
     EXPECT_EQ(Resolve(Base).Controls[1].Caption, "old");
+}
+
+// A font is resolved once every base is applied: a derived window's font reaches the controls
+// its base added, through their panels, and a change to a control's font keeps what its base
+// gave it.
+TEST(Resolve, AFontComesThroughEveryBase) {
+    const TFormDef Base{
+        .ClassName = "TBase",
+        .Font = {.Name = "Arial", .Height = 11},
+        .Controls = {{.Name = "Panel", .Kind = TControlKind::Panel, .Font = {.Bold = true}},
+                     {.Name = "Text",
+                      .Kind = TControlKind::Label,
+                      .Parent = "Panel",
+                      .Font = {.Height = 13}}}};
+    const TFormDef Derived{.ClassName = "TDerived",
+                           .Base = &Base,
+                           .Font = {.Name = "Times New Roman"},
+                           .Controls = {{.Name = "Text", .Font = {.Underline = true}}}};
+    const TResolvedFont Font = Resolve(Derived).Controls[1].Font;
+    EXPECT_EQ(Font.Name, "Times New Roman");
+    EXPECT_EQ(Font.Height, 13);
+    EXPECT_TRUE(Font.Bold);
+    EXPECT_TRUE(Font.Underline);
+    EXPECT_EQ(Font.Color, clWindowText);
 }
 
 // A window's column is made of the window's own controls: none it does not have, none that
@@ -155,22 +179,21 @@ TEST(CreateForm, RefusesADefinitionNamingAMissingHandlerOrControl) {
 TEST(Windows, EveryControlStandsAtItsBox) {
     TProgram Program;
     for (auto [Form, Definition] : Definitions()) {
-        const TFormDef Resolved = Resolve(*Definition);
+        const TResolvedForm Resolved = Resolve(*Definition);
         ASSERT_EQ(Form->Controls().size(), Resolved.Controls.size());
-        for (const TControlDef& Control : Resolved.Controls) {
+        for (const TResolvedControl& Control : Resolved.Controls) {
             SCOPED_TRACE(Form->Name() + "." + Control.Name);
             const TControl* Built = Form->FindControl(Control.Name);
             ASSERT_TRUE(Built);
             const TRect Box = Built->BoundsRect();
-            EXPECT_EQ(Box.Left, *Control.Left);
-            EXPECT_EQ(Box.Top, *Control.Top);
-            EXPECT_EQ(Built->Visible(), *Control.Visible);
-            if (!*Control.AutoSize) {
-                EXPECT_EQ(Box,
-                          (TRect{*Control.Left, *Control.Top, *Control.Width, *Control.Height}));
-            } else if (*Control.WordWrap) {
+            EXPECT_EQ(Box.Left, Control.Left);
+            EXPECT_EQ(Box.Top, Control.Top);
+            EXPECT_EQ(Built->Visible(), Control.Visible);
+            if (!Control.AutoSize) {
+                EXPECT_EQ(Box, (TRect{Control.Left, Control.Top, Control.Width, Control.Height}));
+            } else if (Control.WordWrap) {
                 // A growing label keeps its width and takes the height its lines need.
-                EXPECT_EQ(Box.Width, *Control.Width);
+                EXPECT_EQ(Box.Width, Control.Width);
                 EXPECT_GT(Box.Height, 0);
             }
         }
@@ -184,18 +207,18 @@ TEST(Windows, EveryTextIsInAFontAndWeightWithAStandIn) {
     TProgram Program;
     const std::span<const TStandInFont> Fonts = StandInFonts();
     for (auto [Form, Definition] : Definitions())
-        for (const TControlDef& Control : Resolve(*Definition).Controls) {
-            if (!KindTraits(*Control.Kind).HasCaption)
+        for (const TResolvedControl& Control : Resolve(*Definition).Controls) {
+            if (!KindTraits(Control.Kind).HasCaption)
                 continue;
             SCOPED_TRACE(Form->Name() + "." + Control.Name);
             const auto Font =
                 std::find_if(Fonts.begin(), Fonts.end(), [&](const TStandInFont& Row) {
-                    return Row.Font == *Control.Font.Name;
+                    return Row.Font == Control.Font.Name;
                 });
-            ASSERT_NE(Font, Fonts.end()) << *Control.Font.Name;
-            const std::string Weight = *Control.Font.Bold ? " bold " : " normal ";
+            ASSERT_NE(Font, Fonts.end()) << Control.Font.Name;
+            const std::string Weight = Control.Font.Bold ? " bold " : " normal ";
             EXPECT_NE((" " + std::string(Font->Weights) + " ").find(Weight), std::string::npos)
-                << *Control.Font.Name << Weight;
+                << Control.Font.Name << Weight;
         }
 }
 

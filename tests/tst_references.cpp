@@ -178,7 +178,7 @@ private slots:
             const QWidget& Window = *NativeWidget(*Form);
             const TFormDef& Definition = DefinitionOf(*Form);
             const QScreen* Screen = QGuiApplication::primaryScreen();
-            const bool OnDesktop = *Resolve(Definition).Position == TPosition::DesktopCenter;
+            const bool OnDesktop = Resolve(Definition).Position == TPosition::DesktopCenter;
             const QRect Area =
                 OnDesktop ? Screen->availableVirtualGeometry() : Screen->availableGeometry();
             const QPoint Off = OffCentre(Window.geometry(), Area);

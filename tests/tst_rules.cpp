@@ -331,10 +331,9 @@ TEST(Layout, ALabelSizesItselfOnlyWhereItsDefinitionSays) {
         return Width < 0 ? TSize{250, 10} : TSize{std::min(Width, 250), 10 * ((249 / Width) + 1)};
     };
     const auto Fit = [&](TControlKind Kind, bool AutoSize, bool WordWrap) {
-        TControlDef Label{.Name = "Label1", .Kind = Kind};
-        Label.AutoSize = AutoSize;
-        Label.WordWrap = WordWrap;
-        return FitLabel(Label, {100, 40}, Measure);
+        return FitLabel(
+            {.Name = "Label1", .Kind = Kind, .WordWrap = WordWrap, .AutoSize = AutoSize}, {100, 40},
+            Measure);
     };
     EXPECT_EQ(Fit(TControlKind::Label, false, true), (TSize{100, 40}));
     EXPECT_EQ(Fit(TControlKind::Label, true, true), (TSize{100, 30}));
@@ -441,7 +440,7 @@ TEST(Column, ComesWhereTheWindowWouldNotFitAndOnAPhoneHeldUpright) {
 }
 
 std::vector<std::string> ColumnNames(const TFormDef& Definition) {
-    const TFormDef Form = Resolve(Definition);
+    const TResolvedForm Form = Resolve(Definition);
     std::vector<std::string> Names;
     for (const std::size_t Index : ColumnOrder(ColumnWindow(Form)))
         Names.push_back(Form.Controls[Index].Name);
@@ -470,8 +469,8 @@ TEST(Column, TakesThePartsInTheOrderTheWindowGives) {
 
 // A text as wide as eight pixels a character for every 16 of its height, on lines of five
 // fourths of its height.
-TSize MeasuredText(const TControlDef& Control, int Height, int Width) {
-    const auto Characters = std::count_if(Control.Caption->begin(), Control.Caption->end(),
+TSize MeasuredText(const TResolvedControl& Control, int Height, int Width) {
+    const auto Characters = std::count_if(Control.Caption.begin(), Control.Caption.end(),
                                           [](char Byte) { return (Byte & 0xC0) != 0x80; });
     const int Wide = int(Characters) * Height / 2;
     const int Lines = Width < 0 ? 1 : std::max(1, (Wide + Width - 1) / Width);
@@ -479,14 +478,14 @@ TSize MeasuredText(const TControlDef& Control, int Height, int Width) {
 }
 
 struct TLaidOut {
-    TFormDef Form;
+    TResolvedForm Form;
     TColumn Column;
     // A control's box in the client area's pixels.
     TRect InClient(const std::string& Name) const {
         const auto Index = Find(Name);
         TRect Box = Column.Controls[Index].Box;
-        if (!Form.Controls[Index].Parent->empty()) {
-            const TRect Panel = InClient(*Form.Controls[Index].Parent);
+        if (!Form.Controls[Index].Parent.empty()) {
+            const TRect Panel = InClient(Form.Controls[Index].Parent);
             Box.Left += Panel.Left;
             Box.Top += Panel.Top;
         }
@@ -505,9 +504,9 @@ TLaidOut LaidOut(const TFormDef& Definition, int Width,
     TLaidOut Result{Resolve(Definition), {}};
     std::vector<TRect> Boxes;
     std::vector<bool> Visible;
-    for (const TControlDef& Control : Result.Form.Controls) {
-        Boxes.push_back({*Control.Left, *Control.Top, *Control.Width, *Control.Height});
-        Visible.push_back(*Control.Visible ||
+    for (const TResolvedControl& Control : Result.Form.Controls) {
+        Boxes.push_back({Control.Left, Control.Top, Control.Width, Control.Height});
+        Visible.push_back(Control.Visible ||
                           std::find(Shown.begin(), Shown.end(), Control.Name) != Shown.end());
     }
     Result.Column = LayOutInColumn(ColumnWindow(Result.Form), Boxes, Visible, Width, MeasuredText);
@@ -531,23 +530,23 @@ TEST(Column, MakesEveryTextReadableAndEveryAnswerAndButtonAThumbsWidth) {
             std::vector<std::size_t> Shown;
             int Bottom = 0;
             for (const std::size_t Index : ColumnOrder(ColumnWindow(Window.Form))) {
-                const TControlDef& Control = Window.Form.Controls[Index];
+                const TResolvedControl& Control = Window.Form.Controls[Index];
                 const bool Visible =
-                    *Control.Visible || Control.Name == "Label5" || Control.Name == "Image6";
+                    Control.Visible || Control.Name == "Label5" || Control.Name == "Image6";
                 if (!Visible)
                     continue;
                 const TRect Box = Window.InClient(Control.Name);
                 const std::string What = Where + ": " + Control.Name;
                 EXPECT_GE(Box.Left, 0) << What;
                 EXPECT_LE(Box.Left + Box.Width, Width) << What;
-                if (Control.Parent->empty() && *Control.Kind == TControlKind::Panel) {
+                if (Control.Parent.empty() && Control.Kind == TControlKind::Panel) {
                     EXPECT_GE(Box.Top, Bottom) << What << ": not below the part before it";
                     Bottom = Box.Top + Box.Height;
                 }
                 const int Character = Window.Column.Controls[Index].CharacterHeight;
-                switch (*Control.Kind) {
+                switch (Control.Kind) {
                 case TControlKind::RadioButton:
-                    EXPECT_EQ(Box.Width, Window.InClient(*Control.Parent).Width - 24) << What;
+                    EXPECT_EQ(Box.Width, Window.InClient(Control.Parent).Width - 24) << What;
                     EXPECT_GE(Box.Height, ColumnTapHeight) << What;
                     [[fallthrough]];
                 case TControlKind::Label:
@@ -563,7 +562,7 @@ TEST(Column, MakesEveryTextReadableAndEveryAnswerAndButtonAThumbsWidth) {
                 default:
                     break;
                 }
-                if (*Control.Kind == TControlKind::Panel)
+                if (Control.Kind == TControlKind::Panel)
                     continue;
                 for (const std::size_t Other : Shown) {
                     const std::string& Name = Window.Form.Controls[Other].Name;

@@ -89,14 +89,13 @@ std::vector<TSharpness> Measure(QWidget& Window) {
     std::vector<TSharpness> Measured;
     for (QLabel* Label : Window.findChildren<QLabel*>()) {
         const TControl* Control = ControlOf(Label);
-        if (!Label->isVisible() || !Control || !Control->Definition().Picture)
+        if (!Label->isVisible() || !Control || Control->Definition().Picture.empty())
             continue;
-        const TControlDef& Definition = Control->Definition();
-        const std::string Name = *Definition.Picture;
+        const TResolvedControl& Definition = Control->Definition();
+        const std::string& Name = Definition.Picture;
         const QImage Own = ToQImage(ReadPicture(Name));
-        const TRect Place =
-            PictureRect(*Definition.PictureLayout, {Label->width(), Label->height()},
-                        {Own.width(), Own.height()});
+        const TRect Place = PictureRect(Definition.PictureLayout, {Label->width(), Label->height()},
+                                        {Own.width(), Own.height()});
         // Where the picture lies in the window's device pixels, and the part of it in view.
         const QPoint Corner = Label->mapTo(&Window, QPoint(Place.Left, Place.Top)) * Scale;
         const QSize Pixels = (QSizeF(Place.Width, Place.Height) * Scale).toSize();
@@ -282,7 +281,7 @@ private slots:
                 if (Density == 1)
                     QCOMPARE(
                         Picture.toImage(),
-                        LoadPicture(*Form11->FindControl(Name)->Definition().Picture).toImage());
+                        LoadPicture(Form11->FindControl(Name)->Definition().Picture).toImage());
             }
             if (Density > 1)
                 for (const TSharpness& Picture : Measure(Window))

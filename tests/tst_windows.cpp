@@ -285,14 +285,14 @@ private slots:
     // Labels, static texts and answers wrap their text where their definition says.
     void controlsWrapTheirTextAsTheirDefinitionSays() {
         for (auto [Form, Definition] : Definitions()) {
-            for (const TControlDef& Control : Resolve(*Definition).Controls) {
+            for (const TResolvedControl& Control : Resolve(*Definition).Controls) {
                 QWidget* Native = Widget(*Form, Control.Name);
-                bool Wraps = *Control.WordWrap;
+                bool Wraps = Control.WordWrap;
                 if (auto* Label = qobject_cast<QLabel*>(Native))
                     Wraps = Label->wordWrap();
                 else if (auto* Radio = dynamic_cast<TRadioButtonWidget*>(Native))
                     Wraps = Radio->WordWrap;
-                QVERIFY2(Wraps == *Control.WordWrap,
+                QVERIFY2(Wraps == Control.WordWrap,
                          qPrintable(QString::fromStdString(Form->Name() + "." + Control.Name)));
             }
         }

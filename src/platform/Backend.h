@@ -50,9 +50,11 @@ bool OpenDocument(std::string_view Address);
 // Writes Line on the error stream, or in a message box where a program has none.
 void ReportError(const std::string& Line);
 
-// Takes what the toolkit keeps of a window's resolved definition, its controls made.
-void Load(TForm& Form, const TFormDef& Definition);
-// Whether the window's native side and its controls' are made yet; Make makes them.
+// Takes what the toolkit keeps of a window's resolved definition. Its controls are made by now
+// and hold their own definitions: Definition's list of them is empty.
+void Load(TForm& Form, const TResolvedForm& Definition);
+// Whether the window's native side and its controls' are made yet; Make makes them. Every window
+// is a tool window: a thin caption bar with its caption and only a close box, and a fixed size.
 bool Made(const TForm& Form);
 void Make(const TForm& Form);
 // The steps of a window's life, in the order TForm::Show takes them: sizes the texts that size

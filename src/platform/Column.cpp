@@ -15,24 +15,24 @@ constexpr int Gap = 8;
 constexpr int ButtonPadding = 16;
 constexpr int AnswerPadding = 4;
 
-bool IsPanel(const TControlDef& Control) {
-    return *Control.Kind == TControlKind::Panel;
+bool IsPanel(const TResolvedControl& Control) {
+    return Control.Kind == TControlKind::Panel;
 }
 
-bool IsPicture(const TControlDef& Control) {
-    return *Control.Kind == TControlKind::Image;
+bool IsPicture(const TResolvedControl& Control) {
+    return Control.Kind == TControlKind::Image;
 }
 
-bool IsButton(const TControlDef& Control) {
-    return KindTraits(*Control.Kind).IsButton;
+bool IsButton(const TResolvedControl& Control) {
+    return KindTraits(Control.Kind).IsButton;
 }
 
-bool HasText(const TControlDef& Control) {
-    return KindTraits(*Control.Kind).HasCaption;
+bool HasText(const TResolvedControl& Control) {
+    return KindTraits(Control.Kind).HasCaption;
 }
 
-TRect BoxOf(const TControlDef& Control) {
-    return {*Control.Left, *Control.Top, *Control.Width, *Control.Height};
+TRect BoxOf(const TResolvedControl& Control) {
+    return {Control.Left, Control.Top, Control.Width, Control.Height};
 }
 
 // A control of the window stands on a panel of the window where its middle lies on it.
@@ -73,7 +73,7 @@ std::vector<TPart> Parts(const TColumnWindow& Window, std::vector<TRect>& Boxes)
     std::vector<TPart> Parts;
     std::vector<std::size_t> Standing;
     for (std::size_t Index = 0; Index < Controls.size(); ++Index)
-        if (Controls[Index]->Parent->empty()) {
+        if (Controls[Index]->Parent.empty()) {
             if (IsPanel(*Controls[Index]))
                 Parts.push_back({Index, 100, {}});
             else
@@ -81,7 +81,7 @@ std::vector<TPart> Parts(const TColumnWindow& Window, std::vector<TRect>& Boxes)
         }
     for (TPart& Part : Parts)
         for (std::size_t Index = 0; Index < Controls.size(); ++Index)
-            if (*Controls[Index]->Parent == Controls[Part.Own]->Name)
+            if (Controls[Index]->Parent == Controls[Part.Own]->Name)
                 Part.Items.push_back(Index);
     std::vector<TPart> Alone;
     for (const std::size_t Index : Standing) {
@@ -132,9 +132,9 @@ int ColumnWidth(TSize Screen) {
     return std::min(Screen.Width, UprightWidth);
 }
 
-TColumnWindow ColumnWindow(const TFormDef& Form) {
-    TColumnWindow Window{{}, *Form.Column};
-    for (const TControlDef& Control : Form.Controls)
+TColumnWindow ColumnWindow(const TResolvedForm& Form) {
+    TColumnWindow Window{{}, Form.Column};
+    for (const TResolvedControl& Control : Form.Controls)
         Window.Controls.push_back(&Control);
     return Window;
 }
@@ -142,7 +142,7 @@ TColumnWindow ColumnWindow(const TFormDef& Form) {
 std::vector<std::size_t> ColumnOrder(const TColumnWindow& Window) {
     const auto& Controls = Window.Controls;
     std::vector<TRect> Boxes;
-    for (const TControlDef* Control : Controls)
+    for (const TResolvedControl* Control : Controls)
         Boxes.push_back(BoxOf(*Control));
     std::vector<std::size_t> Order;
     for (const TPart& Part : Parts(Window, Boxes)) {
@@ -160,10 +160,10 @@ TColumn LayOutInColumn(const TColumnWindow& Window, const std::vector<TRect>& Wi
     TColumn Column;
     Column.Controls.resize(Controls.size());
     for (std::size_t Index = 0; Index < Controls.size(); ++Index) {
-        const TControlDef& Control = *Controls[Index];
+        const TResolvedControl& Control = *Controls[Index];
         const int Least = IsButton(Control) ? ColumnButtonTextHeight : ColumnTextHeight;
         Column.Controls[Index].CharacterHeight =
-            HasText(Control) ? std::max(*Control.Font.Height, Least) : 0;
+            HasText(Control) ? std::max(Control.Font.Height, Least) : 0;
     }
     const int PartWidth = Width - 2 * Margin;
     int Top = Margin;
@@ -188,7 +188,7 @@ TColumn LayOutInColumn(const TColumnWindow& Window, const std::vector<TRect>& Wi
                                 !IsPanel(*Controls[Index]);
                      });
         for (std::size_t At = 0; At < Items.size();) {
-            const TControlDef& Control = *Controls[Items[At]];
+            const TResolvedControl& Control = *Controls[Items[At]];
             const int Height = Column.Controls[Items[At]].CharacterHeight;
             if (IsPicture(Control) || IsButton(Control)) {
                 // A run of pictures is one figure, scaled as one; a run of buttons one row.
@@ -243,7 +243,7 @@ TColumn LayOutInColumn(const TColumnWindow& Window, const std::vector<TRect>& Wi
                 continue;
             }
             const std::size_t Index = Items[At++];
-            if (KindTraits(*Control.Kind).IsAnswer) {
+            if (KindTraits(Control.Kind).IsAnswer) {
                 const int Text = Measure(Control, Height, Inner - ColumnAnswerMark).Height;
                 Place(Index,
                       {Inset, Down, Inner, std::max(ColumnTapHeight, Text + 2 * AnswerPadding)});
@@ -251,7 +251,7 @@ TColumn LayOutInColumn(const TColumnWindow& Window, const std::vector<TRect>& Wi
             }
             // A text that would not fit on one line wraps.
             TSize Text = Measure(Control, Height, -1);
-            if (*Control.WordWrap || Text.Width > Inner)
+            if (Control.WordWrap || Text.Width > Inner)
                 Text = Measure(Control, Height, Inner);
             Place(Index, {Inset, Down, Inner, Text.Height});
         }
@@ -262,7 +262,7 @@ TColumn LayOutInColumn(const TColumnWindow& Window, const std::vector<TRect>& Wi
         if (Panel)
             Column.Controls[Part.Own].Box = PartBox;
         for (const std::size_t Index : Part.Items)
-            if (Controls[Index]->Parent->empty()) {
+            if (Controls[Index]->Parent.empty()) {
                 Column.Controls[Index].Box.Left += PartBox.Left;
                 Column.Controls[Index].Box.Top += PartBox.Top;
             }

@@ -36,10 +36,10 @@ int ColumnWidth(TSize Screen);
 // A window as its column reads it: its controls, resolved, in the window's order, and the parts
 // its column names.
 struct TColumnWindow {
-    std::vector<const TControlDef*> Controls;
+    std::vector<const TResolvedControl*> Controls;
     std::vector<TColumnPartDef> Parts;
 };
-TColumnWindow ColumnWindow(const TFormDef& Resolved);
+TColumnWindow ColumnWindow(const TResolvedForm& Resolved);
 
 // The controls of a window, as indices into its controls, in the order the column
 // shows them and a screen reader reads them: part by part, each panel followed by the
@@ -49,7 +49,7 @@ std::vector<std::size_t> ColumnOrder(const TColumnWindow& Window);
 // How large a control's text comes out at a character height: wrapped within Width, or on
 // one line when Width is negative.
 using TColumnMeasure =
-    std::function<TSize(const TControlDef& Control, int CharacterHeight, int Width)>;
+    std::function<TSize(const TResolvedControl& Control, int CharacterHeight, int Width)>;
 
 struct TColumnControl {
     TRect Box;           // in its parent's pixels, as the definition's boxes are

@@ -1,137 +1,98 @@
 #include "Definition.h"
 
 #include <algorithm>
+#include <span>
 
 namespace Platform {
 namespace {
 
-template <class T> void Take(std::optional<T>& Into, const std::optional<T>& Change) {
-    if (Change)
-        Into = Change;
-}
+// Takes each setting a definition gives over what Into holds, but a font: TakeFont takes that
+// once the font it lies in is resolved.
+struct TTake {
+    template <class T, class U>
+    void operator()(auto, const auto&, T& Into, const std::optional<U>& Given) const {
+        if (Given)
+            Into = *Given;
+    }
+    void operator()(auto, TInheritedFont, TResolvedFont&, const TFontDef&) const {}
+};
 
-template <class T> void Default(std::optional<T>& Setting, T Value) {
-    if (!Setting)
-        Setting = std::move(Value);
-}
+// Gives each setting its default, but a font: Resolve gives that the font it lies in.
+struct TDefault {
+    void operator()(auto, const auto& Default, auto& Into) const { Into = Default; }
+    void operator()(auto, TInheritedFont, TResolvedFont&) const {}
+};
 
-void Merge(TFontDef& Into, const TFontDef& Change) {
-    Take(Into.Name, Change.Name);
-    Take(Into.Height, Change.Height);
-    Take(Into.Bold, Change.Bold);
-    Take(Into.Underline, Change.Underline);
-    Take(Into.Color, Change.Color);
-}
-
-void Merge(TControlDef& Into, const TControlDef& Change) {
-    Take(Into.Parent, Change.Parent);
-    Take(Into.Left, Change.Left);
-    Take(Into.Top, Change.Top);
-    Take(Into.Width, Change.Width);
-    Take(Into.Height, Change.Height);
-    Take(Into.Visible, Change.Visible);
-    Take(Into.Caption, Change.Caption);
-    Merge(Into.Font, Change.Font);
-    Take(Into.Color, Change.Color);
-    Take(Into.Alignment, Change.Alignment);
-    Take(Into.WordWrap, Change.WordWrap);
-    Take(Into.AutoSize, Change.AutoSize);
-    Take(Into.TabOrder, Change.TabOrder);
-    Take(Into.Picture, Change.Picture);
-    Take(Into.PictureLayout, Change.PictureLayout);
-    Take(Into.Description, Change.Description);
-    Take(Into.Default, Change.Default);
-    Take(Into.OnClick, Change.OnClick);
-}
-
-TControlDef* Find(std::vector<TControlDef>& Controls, const std::string& Name) {
+template <class Control> Control* Find(std::span<Control> Controls, const std::string& Name) {
     auto Found = std::find_if(Controls.begin(), Controls.end(),
-                              [&Name](const TControlDef& Control) { return Control.Name == Name; });
+                              [&Name](const Control& Each) { return Each.Name == Name; });
     return Found == Controls.end() ? nullptr : &*Found;
 }
 
-// The definition with its bases applied, before any defaults are filled in.
-TFormDef Flatten(const TFormDef& Definition) {
-    TFormDef Form = Definition.Base ? Flatten(*Definition.Base) : TFormDef{};
+// Applies the definition's bases to Form, the first base first, then the definition.
+void Apply(const TFormDef& Definition, TResolvedForm& Form) {
+    if (Definition.Base)
+        Apply(*Definition.Base, Form);
     Form.ClassName = Definition.ClassName;
-    Take(Form.Caption, Definition.Caption);
-    Take(Form.ClientWidth, Definition.ClientWidth);
-    Take(Form.ClientHeight, Definition.ClientHeight);
-    Take(Form.BorderStyle, Definition.BorderStyle);
-    Take(Form.Color, Definition.Color);
-    Take(Form.Position, Definition.Position);
-    Merge(Form.Font, Definition.Font);
-    Take(Form.ActiveControl, Definition.ActiveControl);
-    Take(Form.DescribedBy, Definition.DescribedBy);
-    Take(Form.OnShow, Definition.OnShow);
-    Take(Form.OnCloseBox, Definition.OnCloseBox);
-    Take(Form.Column, Definition.Column);
+    FormSettings(TTake{}, Form, Definition);
 
     for (const TControlDef& Control : Definition.Controls) {
-        TControlDef* Existing = Find(Form.Controls, Control.Name);
+        TResolvedControl* Existing = Find(std::span(Form.Controls), Control.Name);
         if (Control.Kind) {
             if (Existing)
                 throw EDefinitionError(Definition.ClassName + " adds " + Control.Name +
                                        ", which it already has");
-            Form.Controls.push_back(Control);
-        } else {
-            if (!Existing)
-                throw EDefinitionError(Definition.ClassName + " changes " + Control.Name +
-                                       ", which it does not have");
-            Merge(*Existing, Control);
+            Existing = &Form.Controls.emplace_back();
+            Existing->Name = Control.Name;
+            Existing->Kind = *Control.Kind;
+            ControlSettings(TDefault{}, *Existing);
+            // A label sizes itself to its text unless its definition says otherwise.
+            Existing->AutoSize = Existing->Kind == TControlKind::Label;
+        } else if (!Existing) {
+            throw EDefinitionError(Definition.ClassName + " changes " + Control.Name +
+                                   ", which it does not have");
         }
+        ControlSettings(TTake{}, *Existing, Control);
     }
-    return Form;
+}
+
+// Takes the font settings that the definition's bases, the first base first, and then the
+// definition give the window, or its control Name.
+void TakeFont(const TFormDef& Definition, const std::string* Name, TResolvedFont& Into) {
+    if (Definition.Base)
+        TakeFont(*Definition.Base, Name, Into);
+    if (!Name)
+        FontSettings(TTake{}, Into, Definition.Font);
+    for (const TControlDef& Control : Definition.Controls)
+        if (Name && Control.Name == *Name)
+            FontSettings(TTake{}, Into, Control.Font);
 }
 
 } // namespace
 
-TFormDef Resolve(const TFormDef& Definition) {
-    TFormDef Form = Flatten(Definition);
-    Default(Form.Caption, std::string{});
-    Default(Form.ClientWidth, 0);
-    Default(Form.ClientHeight, 0);
-    Default(Form.BorderStyle, TBorderStyle::ToolWindow);
-    Default(Form.Color, clGradientActiveCaption);
-    Default(Form.Position, TPosition::DesktopCenter);
-    Default(Form.Font.Name, std::string{"MS Sans Serif"});
-    Default(Form.Font.Height, 11);
-    Default(Form.Font.Bold, false);
-    Default(Form.Font.Underline, false);
-    Default(Form.Font.Color, clWindowText);
+TResolvedForm Resolve(const TFormDef& Definition) {
+    TResolvedForm Form;
+    FormSettings(TDefault{}, Form);
+    Apply(Definition, Form);
 
-    for (TControlDef& Control : Form.Controls) {
-        Default(Control.Parent, std::string{});
-        const TFontDef* ParentFont = &Form.Font;
-        if (!Control.Parent->empty()) {
+    FontSettings(TDefault{}, Form.Font);
+    TakeFont(Definition, nullptr, Form.Font);
+    for (std::size_t Index = 0; Index < Form.Controls.size(); ++Index) {
+        TResolvedControl& Control = Form.Controls[Index];
+        const TResolvedControl* Parent = nullptr;
+        if (!Control.Parent.empty()) {
             // Parents come before their children, so a parent's font is already resolved.
-            const TControlDef* Parent = Find(Form.Controls, *Control.Parent);
-            if (!Parent || Parent >= &Control || Parent->Kind != TControlKind::Panel)
+            Parent = Find(std::span(Form.Controls).first(Index), Control.Parent);
+            if (!Parent || Parent->Kind != TControlKind::Panel)
                 throw EDefinitionError(Form.ClassName + " places " + Control.Name +
-                                       " on a panel it does not have: " + *Control.Parent);
-            ParentFont = &Parent->Font;
+                                       " on a panel it does not have: " + Control.Parent);
         }
-        TFontDef Font = *ParentFont;
-        Merge(Font, Control.Font);
-        Control.Font = Font;
-        Default(Control.Left, 0);
-        Default(Control.Top, 0);
-        Default(Control.Width, 0);
-        Default(Control.Height, 0);
-        Default(Control.Visible, true);
-        Default(Control.Caption, std::string{});
-        Default(Control.Alignment, TAlignment::LeftJustify);
-        Default(Control.WordWrap, false);
-        Default(Control.AutoSize, Control.Kind == TControlKind::Label);
-        Default(Control.TabOrder, -1);
-        Default(Control.PictureLayout, TPictureLayout::TopLeft);
-        Default(Control.Default, false);
+        Control.Font = Parent ? Parent->Font : Form.Font;
+        TakeFont(Definition, &Control.Name, Control.Font);
     }
-    Default(Form.Column, std::vector<TColumnPartDef>{});
-    Default(Form.DescribedBy, std::vector<std::string>{});
-    for (const TColumnPartDef& Part : *Form.Column) {
-        const TControlDef* Control = Find(Form.Controls, Part.Part);
-        if (!Control || !Control->Parent->empty())
+    for (const TColumnPartDef& Part : Form.Column) {
+        const TResolvedControl* Control = Find(std::span(Form.Controls), Part.Part);
+        if (!Control || !Control->Parent.empty())
             throw EDefinitionError(Form.ClassName + " puts " + Part.Part +
                                    " in its column, which is no control of the window itself");
     }

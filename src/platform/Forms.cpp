@@ -14,8 +14,8 @@ namespace Platform {
 
 TApplication* Application = nullptr;
 
-TControl::TControl(const TControlDef& Definition, TForm& Form, TControl* Parent)
-    : TComponent(Definition.Name), FDefinition(Definition), FForm(Form), FParent(Parent),
+TControl::TControl(TResolvedControl&& Definition, TForm& Form, TControl* Parent)
+    : TComponent(Definition.Name), FDefinition(std::move(Definition)), FForm(Form), FParent(Parent),
       FNative(Backend::NewControl()) {}
 
 void TControl::RunOnClick() {
@@ -37,7 +37,7 @@ bool TControl::Showing() const {
 }
 
 std::string TControl::Caption() const {
-    return KindTraits(Kind()).HasCaption ? *FDefinition.Caption : std::string{};
+    return KindTraits(Kind()).HasCaption ? FDefinition.Caption : std::string{};
 }
 
 TRect TControl::BoundsRect() const {
@@ -88,23 +88,23 @@ TForm::TForm() : TComponent({}), FNative(Backend::NewForm()) {}
 namespace {
 
 // The control of the class its kind calls for.
-std::unique_ptr<TControl> MakeControl(const TControlDef& Definition, TForm& Form,
+std::unique_ptr<TControl> MakeControl(TResolvedControl&& Definition, TForm& Form,
                                       TControl* Parent) {
-    switch (*Definition.Kind) {
+    switch (Definition.Kind) {
     case TControlKind::Panel:
-        return std::make_unique<TPanel>(Definition, Form, Parent);
+        return std::make_unique<TPanel>(std::move(Definition), Form, Parent);
     case TControlKind::Label:
-        return std::make_unique<TLabel>(Definition, Form, Parent);
+        return std::make_unique<TLabel>(std::move(Definition), Form, Parent);
     case TControlKind::StaticText:
-        return std::make_unique<TStaticText>(Definition, Form, Parent);
+        return std::make_unique<TStaticText>(std::move(Definition), Form, Parent);
     case TControlKind::Image:
-        return std::make_unique<TImage>(Definition, Form, Parent);
+        return std::make_unique<TImage>(std::move(Definition), Form, Parent);
     case TControlKind::RadioButton:
-        return std::make_unique<TRadioButton>(Definition, Form, Parent);
+        return std::make_unique<TRadioButton>(std::move(Definition), Form, Parent);
     case TControlKind::BitBtn:
-        return std::make_unique<TBitBtn>(Definition, Form, Parent);
+        return std::make_unique<TBitBtn>(std::move(Definition), Form, Parent);
     case TControlKind::Button:
-        return std::make_unique<TButton>(Definition, Form, Parent);
+        return std::make_unique<TButton>(std::move(Definition), Form, Parent);
     }
     return nullptr;
 }
@@ -115,12 +115,12 @@ TNotifyEvent TForm::MethodAddress(std::string_view) {
     return nullptr;
 }
 
-TNotifyEvent TForm::Handler(const std::optional<std::string>& Name) {
-    if (!Name)
+TNotifyEvent TForm::Handler(const std::string& Name) {
+    if (Name.empty())
         return nullptr;
-    TNotifyEvent Found = MethodAddress(*Name);
+    TNotifyEvent Found = MethodAddress(Name);
     if (!Found)
-        throw EDefinitionError(FClassName + " has no handler " + *Name);
+        throw EDefinitionError(FClassName + " has no handler " + Name);
     // A handler's error ends the program: the toolkit whose event ran it is not left to unwind
     // it.
     return [Found = std::move(Found)](TComponent& Sender) {
@@ -133,22 +133,24 @@ TNotifyEvent TForm::Handler(const std::optional<std::string>& Name) {
 }
 
 void TForm::Load(const TFormDef& Definition) {
-    const TFormDef Form = Resolve(Definition);
+    TResolvedForm Form = Resolve(Definition);
     FClassName = Form.ClassName;
-    FCaption = *Form.Caption;
+    FCaption = Form.Caption;
     // Instances are named after their class: TForm3 is Form3, TAboutBox is AboutBox.
     SetName(FClassName.substr(FClassName.starts_with('T') ? 1 : 0));
-    FPosition = *Form.Position;
-    // In the order of the definition: a panel before what lies in it.
-    for (const TControlDef& Control : Form.Controls) {
-        TControl* Parent = Control.Parent->empty() ? nullptr : FindControl(*Control.Parent);
-        FControls.push_back(MakeControl(Control, *this, Parent));
+    FPosition = Form.Position;
+    // In the order of the definition: a panel before what lies in it. Each control takes its
+    // definition out of the window's.
+    std::vector<TResolvedControl> Controls = std::move(Form.Controls);
+    for (TResolvedControl& Control : Controls) {
+        TControl* Parent = Control.Parent.empty() ? nullptr : FindControl(Control.Parent);
+        FControls.push_back(MakeControl(std::move(Control), *this, Parent));
     }
     Backend::Load(*this, Form);
 
     for (const auto& Control : FControls) {
-        const TControlDef& Made = Control->Definition();
-        if (*Made.Default) {
+        const TResolvedControl& Made = Control->Definition();
+        if (Made.Default) {
             if (!KindTraits(Control->Kind()).IsButton)
                 throw EDefinitionError(FClassName + " makes " + Made.Name +
                                        " its default button, which is no button");
@@ -164,13 +166,13 @@ void TForm::Load(const TFormDef& Definition) {
         }
     }
     AppendInTabOrder(nullptr);
-    if (Form.ActiveControl) {
-        FActiveControl = FindControl(*Form.ActiveControl);
+    if (!Form.ActiveControl.empty()) {
+        FActiveControl = FindControl(Form.ActiveControl);
         if (!FActiveControl || !KindTraits(FActiveControl->Kind()).TakesFocus)
-            throw EDefinitionError(FClassName + " has no control " + *Form.ActiveControl +
+            throw EDefinitionError(FClassName + " has no control " + Form.ActiveControl +
                                    " to focus");
     }
-    for (const std::string& Name : *Form.DescribedBy) {
+    for (const std::string& Name : Form.DescribedBy) {
         const TControl* Text = FindControl(Name);
         if (!Text || !KindTraits(Text->Kind()).IsText)
             throw EDefinitionError(FClassName + " is described by " + Name +
@@ -185,10 +187,10 @@ void TForm::Load(const TFormDef& Definition) {
 void TForm::AppendInTabOrder(const TControl* Parent) {
     std::vector<TControl*> Children;
     for (const auto& Control : FControls)
-        if (Control->Parent() == Parent && *Control->Definition().TabOrder >= 0)
+        if (Control->Parent() == Parent && Control->Definition().TabOrder >= 0)
             Children.push_back(Control.get());
     std::stable_sort(Children.begin(), Children.end(), [](const TControl* A, const TControl* B) {
-        return *A->Definition().TabOrder < *B->Definition().TabOrder;
+        return A->Definition().TabOrder < B->Definition().TabOrder;
     });
     for (TControl* Child : Children)
         if (Child->Kind() == TControlKind::Panel)

@@ -49,12 +49,11 @@ class TForm;
 class TControl : public TComponent {
 public:
     using TNative = TControlNative;
-    // Definition is resolved: every setting filled in. Parent is the panel it lies in, null
-    // for the window.
-    TControl(const TControlDef& Definition, TForm& Form, TControl* Parent);
+    // Parent is the panel it lies in, null for the window.
+    TControl(TResolvedControl&& Definition, TForm& Form, TControl* Parent);
 
-    TControlKind Kind() const { return *FDefinition.Kind; }
-    const TControlDef& Definition() const { return FDefinition; }
+    TControlKind Kind() const { return FDefinition.Kind; }
+    const TResolvedControl& Definition() const { return FDefinition; }
     TForm& Form() const { return FForm; }
     TControl* Parent() const { return FParent; }
     // Its own Visible setting; Showing() also needs its parents and its window visible. Kept
@@ -76,10 +75,10 @@ public:
 private:
     friend class TForm;
 
-    TControlDef FDefinition;
+    TResolvedControl FDefinition;
     TForm& FForm;
     TControl* FParent;
-    bool FVisible = *FDefinition.Visible;
+    bool FVisible = FDefinition.Visible;
     TNotifyEvent FOnClick;
     TNativeOf<TNative> FNative;
 };
@@ -141,7 +140,7 @@ class TButton : public TButtonControl {
 public:
     using TButtonControl::TButtonControl;
     // Enter presses it when no other button has the focus.
-    bool Default() const { return *Definition().Default; }
+    bool Default() const { return Definition().Default; }
 };
 
 class TForm : public TComponent {
@@ -229,7 +228,7 @@ private:
     // Builds the window from its definition: the controls, the handlers they are bound to
     // and the keyboard's order.
     void Load(const TFormDef& Definition);
-    TNotifyEvent Handler(const std::optional<std::string>& Name);
+    TNotifyEvent Handler(const std::string& Name);
     void AppendInTabOrder(const TControl* Parent);
     // Puts the window in front of every other shown, keeping its place where it is already.
     void Raise();

@@ -5,17 +5,17 @@
 
 namespace Platform {
 
-TSize FitLabel(const TControlDef& Definition, TSize Box, const TMeasure& Measure) {
-    if (!KindTraits(*Definition.Kind).IsText || !*Definition.AutoSize)
+TSize FitLabel(const TResolvedControl& Definition, TSize Box, const TMeasure& Measure) {
+    if (!KindTraits(Definition.Kind).IsText || !Definition.AutoSize)
         return Box;
-    if (*Definition.WordWrap)
+    if (Definition.WordWrap)
         return {Box.Width, Measure(Box.Width).Height};
     return Measure(-1);
 }
 
-TSize FitPicture(const TControlDef& Definition, TSize Box, TSize Picture) {
+TSize FitPicture(const TResolvedControl& Definition, TSize Box, TSize Picture) {
     const bool HasPicture = Picture.Width > 0 && Picture.Height > 0;
-    return *Definition.AutoSize && HasPicture ? Picture : Box;
+    return Definition.AutoSize && HasPicture ? Picture : Box;
 }
 
 TRect PictureRect(TPictureLayout Layout, TSize Box, TSize Picture) {

@@ -24,11 +24,11 @@ using TMeasure = std::function<TSize(int Width)>;
 // The size of a label or static text, in the units Measure and Box are in: its box's where it
 // does not size itself; where it does, its box's width and its text's height if it wraps,
 // else its text's size on one line, from its top-left corner.
-TSize FitLabel(const TControlDef& Definition, TSize Box, const TMeasure& Measure);
+TSize FitLabel(const TResolvedControl& Definition, TSize Box, const TMeasure& Measure);
 
 // The size of a picture's box: its picture's where it sizes itself and has one, else the box
 // its definition gives.
-TSize FitPicture(const TControlDef& Definition, TSize Box, TSize Picture);
+TSize FitPicture(const TResolvedControl& Definition, TSize Box, TSize Picture);
 
 // Where a picture of the size Picture is drawn in Box (whose corner is 0, 0), in its box's
 // units; what falls outside the box is cut off. Top-left: at its own size from the corner;

@@ -27,16 +27,16 @@ const TLabel* AnswerGroupQuestion(const TControl& Panel) {
 }
 
 std::string AccessibleName(const TControl& Control) {
-    const TControlDef& Definition = Control.Definition();
+    const TResolvedControl& Definition = Control.Definition();
     switch (Control.Kind()) {
     case TControlKind::Image:
-        return Definition.Description.value_or(std::string{});
+        return Definition.Description;
     case TControlKind::Panel:
         if (const TLabel* Question = AnswerGroupQuestion(Control))
             return AccessibleName(*Question);
         return {};
     default:
-        return AccessibleName(Definition.Caption.value_or(std::string{}));
+        return AccessibleName(Definition.Caption);
     }
 }
 

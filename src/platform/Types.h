@@ -33,10 +33,6 @@ struct TRect {
 
 enum class TAlignment { LeftJustify, Center };
 
-// ToolWindow: a thin caption bar with the caption and only a close box; the window keeps
-// its size. No window of the program has another border.
-enum class TBorderStyle { ToolWindow };
-
 enum class TPosition { DesktopCenter, ScreenCenter };
 
 // How a picture sits in its box: at its own size from the top-left corner,

@@ -42,16 +42,42 @@ const char* KindName(TControlKind Kind) {
     return "";
 }
 
-std::string Colour(TColor Color) {
+std::string Value(const std::string& Text) {
+    return Quoted(Text);
+}
+
+std::string Value(int Number) {
+    return std::to_string(Number);
+}
+
+std::string Value(bool Flag) {
+    return Flag ? "true" : "false";
+}
+
+std::string Value(TColor Color) {
     return "[" + std::to_string(Color.Red) + ", " + std::to_string(Color.Green) + ", " +
            std::to_string(Color.Blue) + "]";
 }
 
-std::string Font(const TFontDef& Font) {
-    return "{\"name\": " + Quoted(*Font.Name) + ", \"height\": " + std::to_string(*Font.Height) +
-           ", \"bold\": " + (*Font.Bold ? "true" : "false") +
-           ", \"underline\": " + (*Font.Underline ? "true" : "false") +
-           ", \"color\": " + Colour(*Font.Color) + "}";
+std::string Value(TAlignment Alignment) {
+    return Alignment == TAlignment::Center ? "\"center\"" : "\"left\"";
+}
+
+std::string Value(const TResolvedFont& Font);
+
+// Appends each setting the browser suite reads, by the name the lists of settings give it.
+struct TExport {
+    std::string& Json;
+    void operator()(std::nullptr_t, const auto&, const auto&) const {}
+    void operator()(const char* Name, const auto&, const auto& Setting) const {
+        Json += std::string(Json.back() == '{' ? "" : ", ") + Quoted(Name) + ": " + Value(Setting);
+    }
+};
+
+std::string Value(const TResolvedFont& Font) {
+    std::string Json = "{";
+    FontSettings(TExport{Json}, Font);
+    return Json + "}";
 }
 
 } // namespace
@@ -66,26 +92,16 @@ int main() {
         {"Form11", &TForm11::Definition()}};
     std::string Json = "{";
     for (const auto& [Name, Definition] : Windows) {
-        const TFormDef Form = Resolve(*Definition);
-        Json += std::string(Json.size() > 1 ? "," : "") + "\n" + Quoted(Name) +
-                ": {\"caption\": " + Quoted(*Form.Caption) +
-                ", \"width\": " + std::to_string(*Form.ClientWidth) +
-                ", \"height\": " + std::to_string(*Form.ClientHeight) + ", \"controls\": [";
+        const TResolvedForm Form = Resolve(*Definition);
+        Json += std::string(Json.size() > 1 ? "," : "") + "\n" + Quoted(Name) + ": {";
+        FormSettings(TExport{Json}, Form);
+        Json += ", \"controls\": [";
         for (std::size_t Index = 0; Index < Form.Controls.size(); ++Index) {
-            const TControlDef& Control = Form.Controls[Index];
+            const TResolvedControl& Control = Form.Controls[Index];
             Json += std::string(Index ? "," : "") + "\n  {\"name\": " + Quoted(Control.Name) +
-                    ", \"kind\": \"" + KindName(*Control.Kind) +
-                    "\", \"parent\": " + Quoted(*Control.Parent) +
-                    ", \"left\": " + std::to_string(*Control.Left) +
-                    ", \"top\": " + std::to_string(*Control.Top) +
-                    ", \"width\": " + std::to_string(*Control.Width) +
-                    ", \"height\": " + std::to_string(*Control.Height) +
-                    ", \"autoSize\": " + (*Control.AutoSize ? "true" : "false") +
-                    ", \"visible\": " + (*Control.Visible ? "true" : "false") +
-                    ", \"caption\": " + Quoted(*Control.Caption) +
-                    ", \"font\": " + Font(Control.Font) + ", \"alignment\": \"" +
-                    (*Control.Alignment == TAlignment::Center ? "center" : "left") +
-                    "\", \"wordWrap\": " + (*Control.WordWrap ? "true" : "false") + "}";
+                    ", \"kind\": \"" + KindName(Control.Kind) + "\"";
+            ControlSettings(TExport{Json}, Control);
+            Json += "}";
         }
         Json += "]}";
     }

@@ -148,34 +148,34 @@ protected:
 // The definitions' boxes and character heights, scaled; BoundsRect still tells them at 96 dpi.
 TEST_F(HighDpi, BoxesAndFontsAreTheirDefinitionsScaled) {
     for (const auto& [Form, Definition] : Definitions()) {
-        const TFormDef Resolved = Resolve(*Definition);
+        const TResolvedForm Resolved = Resolve(*Definition);
         Form->Show();
         Testing::ProcessMessages(App);
         RECT Client;
         GetClientRect(NativeWindow(*Form), &Client);
-        EXPECT_EQ(Client.right, At(*Resolved.ClientWidth)) << Form->Name();
-        EXPECT_EQ(Client.bottom, At(*Resolved.ClientHeight)) << Form->Name();
-        EXPECT_EQ(Form->BoundsRect().Width, *Resolved.ClientWidth) << Form->Name();
-        EXPECT_EQ(Form->BoundsRect().Height, *Resolved.ClientHeight) << Form->Name();
-        for (const TControlDef& Control : Resolved.Controls) {
+        EXPECT_EQ(Client.right, At(Resolved.ClientWidth)) << Form->Name();
+        EXPECT_EQ(Client.bottom, At(Resolved.ClientHeight)) << Form->Name();
+        EXPECT_EQ(Form->BoundsRect().Width, Resolved.ClientWidth) << Form->Name();
+        EXPECT_EQ(Form->BoundsRect().Height, Resolved.ClientHeight) << Form->Name();
+        for (const TResolvedControl& Control : Resolved.Controls) {
             const TControl& Made = *Form->FindControl(Control.Name);
             const std::string Name = Form->Name() + "." + Control.Name;
             const RECT Box = BoxInParent(Made);
-            EXPECT_EQ(Box.left, At(*Control.Left)) << Name;
-            EXPECT_EQ(Box.top, At(*Control.Top)) << Name;
-            EXPECT_EQ(Made.BoundsRect().Left, *Control.Left) << Name;
-            EXPECT_EQ(Made.BoundsRect().Top, *Control.Top) << Name;
-            if (!*Control.AutoSize) {
-                EXPECT_EQ(Box.right - Box.left, At(*Control.Width)) << Name;
-                EXPECT_EQ(Box.bottom - Box.top, At(*Control.Height)) << Name;
-                EXPECT_EQ(Made.BoundsRect().Width, *Control.Width) << Name;
-                EXPECT_EQ(Made.BoundsRect().Height, *Control.Height) << Name;
+            EXPECT_EQ(Box.left, At(Control.Left)) << Name;
+            EXPECT_EQ(Box.top, At(Control.Top)) << Name;
+            EXPECT_EQ(Made.BoundsRect().Left, Control.Left) << Name;
+            EXPECT_EQ(Made.BoundsRect().Top, Control.Top) << Name;
+            if (!Control.AutoSize) {
+                EXPECT_EQ(Box.right - Box.left, At(Control.Width)) << Name;
+                EXPECT_EQ(Box.bottom - Box.top, At(Control.Height)) << Name;
+                EXPECT_EQ(Made.BoundsRect().Width, Control.Width) << Name;
+                EXPECT_EQ(Made.BoundsRect().Height, Control.Height) << Name;
             }
             if (Made.Kind() == TControlKind::Panel)
                 continue;
             LOGFONTW Font{};
             GetObjectW(FontOf(Made), sizeof Font, &Font);
-            EXPECT_EQ(Font.lfHeight, -At(*Control.Font.Height)) << Name;
+            EXPECT_EQ(Font.lfHeight, -At(Control.Font.Height)) << Name;
         }
         Form->Hide();
     }
@@ -226,9 +226,9 @@ TEST(Sharpness, EveryPictureIsAtLeastTwiceAsNearItsDrawingAsThePictureAt96DpiSca
             const TCapture Shot = Capture(NativeWindow(*Form));
             for (const auto& Control : Form->Controls()) {
                 if (Control->Kind() != TControlKind::Image || !Control->Showing() ||
-                    !Measured.insert(*Control->Definition().Picture).second)
+                    !Measured.insert(Control->Definition().Picture).second)
                     continue;
-                const std::string Picture = *Control->Definition().Picture;
+                const std::string Picture = Control->Definition().Picture;
                 SCOPED_TRACE(View.Name + ": " + Form->Name() + "." + Control->Name() + ", " +
                              Picture);
                 // Where the program draws it, and the part of it its box shows.
@@ -236,7 +236,7 @@ TEST(Sharpness, EveryPictureIsAtLeastTwiceAsNearItsDrawingAsThePictureAt96DpiSca
                 const RECT Box = BoxInWindow(*Form, *Control);
                 const SIZE Size{At(Small.Width), At(Small.Height)};
                 const TRect Place =
-                    PictureRect(*Control->Definition().PictureLayout,
+                    PictureRect(Control->Definition().PictureLayout,
                                 {Box.right - Box.left, Box.bottom - Box.top}, {Size.cx, Size.cy});
                 ASSERT_EQ(Place.Width, Size.cx) << "drawn at its size at this dpi";
                 const POINT From{Box.left + Place.Left, Box.top + Place.Top};

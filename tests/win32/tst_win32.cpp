@@ -605,7 +605,7 @@ TEST_F(Win32, AWindowMovedToAScreenOfTwiceTheDpiTakesTwiceItsSizeAndBack) {
             if (Control.Kind() != TControlKind::Panel) {
                 LOGFONTW Font{};
                 GetObjectW(FontOf(Control), sizeof Font, &Font);
-                EXPECT_EQ(Font.lfHeight, -2 * *Control.Definition().Font.Height);
+                EXPECT_EQ(Font.lfHeight, -2 * Control.Definition().Font.Height);
             }
         }
         // Its pictures twice as large: each pixel as the mean of the four it became.
@@ -818,10 +818,10 @@ TEST_F(Win32, ScreenReadersLearnTheNameRoleAndStateOfEveryControl) {
             const TAccessibleSeen Item = Accessible(*Control);
             ASSERT_TRUE(Item.Found) << Name;
             EXPECT_EQ(bool(Item.State & STATE_SYSTEM_INVISIBLE), !Control->Showing()) << Name;
-            const TControlDef& Definition = Control->Definition();
+            const TResolvedControl& Definition = Control->Definition();
             switch (Control->Kind()) {
             case TControlKind::Image:
-                EXPECT_EQ(Item.Name, *Definition.Description) << Name;
+                EXPECT_EQ(Item.Name, Definition.Description) << Name;
                 EXPECT_EQ(Item.Role, ROLE_SYSTEM_GRAPHIC) << Name;
                 break;
             case TControlKind::Panel:

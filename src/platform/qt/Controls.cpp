@@ -21,15 +21,11 @@ QColor ToQColor(TColor Color) {
     return QColor(Color.Red, Color.Green, Color.Blue);
 }
 
-QString ToQString(const std::optional<std::string>& Text) {
-    return QString::fromStdString(Text.value_or(std::string{}));
-}
-
-QFont ToQFont(const TFontDef& Font) {
-    QFont Result(FontFamily(*Font.Name));
-    Result.setPixelSize(*Font.Height);
-    Result.setBold(*Font.Bold);
-    Result.setUnderline(*Font.Underline);
+QFont ToQFont(const TResolvedFont& Font) {
+    QFont Result(FontFamily(Font.Name));
+    Result.setPixelSize(Font.Height);
+    Result.setBold(Font.Bold);
+    Result.setUnderline(Font.Underline);
     return Result;
 }
 
@@ -54,7 +50,7 @@ void SetColor(QWidget& Widget, std::initializer_list<QPalette::ColorRole> Roles,
 
 // Every quiz window repeats the same labels, and laying a text out is the dearest part of
 // making a label: each text is measured once for its font, width and alignment.
-void FitToText(QLabel& Label, const TControlDef& Definition) {
+void FitToText(QLabel& Label, const TResolvedControl& Definition) {
     const TSize Fitted = FitLabel(Definition, {Label.width(), Label.height()}, [&](int Width) {
         const QString Key = QStringList{Label.font().key(), QString::number(Width),
                                         QString::number(int(Label.alignment())), Label.text()}
@@ -79,14 +75,14 @@ void FitToText(QLabel& Label, const TControlDef& Definition) {
 
 } // namespace
 
-TPictureWidget::TPictureWidget(const TControlDef& Definition, QWidget& Parent)
+TPictureWidget::TPictureWidget(const TResolvedControl& Definition, QWidget& Parent)
     : QLabel(&Parent), FDefinition(Definition) {
     // Its box comes from the picture's own size, the same at every density.
-    FOwn = devicePixelRatioF() == 1 ? LoadPicture(*Definition.Picture).size()
-                                    : PictureSize(*Definition.Picture);
-    const TSize Box = FitPicture(Definition, {*Definition.Width, *Definition.Height},
+    FOwn = devicePixelRatioF() == 1 ? LoadPicture(Definition.Picture).size()
+                                    : PictureSize(Definition.Picture);
+    const TSize Box = FitPicture(Definition, {Definition.Width, Definition.Height},
                                  {FOwn.width(), FOwn.height()});
-    setGeometry(*Definition.Left, *Definition.Top, Box.Width, Box.Height);
+    setGeometry(Definition.Left, Definition.Top, Box.Width, Box.Height);
     setAlignment(Qt::AlignLeft | Qt::AlignTop);
     Draw();
 }
@@ -105,9 +101,9 @@ void TPictureWidget::Draw() {
         return;
     FRatio = Ratio;
     const TRect Place =
-        PictureRect(*FDefinition.PictureLayout, {width(), height()}, {FOwn.width(), FOwn.height()});
+        PictureRect(FDefinition.PictureLayout, {width(), height()}, {FOwn.width(), FOwn.height()});
     const QRect Placed(Place.Left, Place.Top, Place.Width, Place.Height);
-    QPixmap Picture = LoadPicture(*FDefinition.Picture, Placed.size(), Ratio);
+    QPixmap Picture = LoadPicture(FDefinition.Picture, Placed.size(), Ratio);
     // The label cuts off what lies beyond its right and bottom edges; what lies before its
     // left and top edges is cut off here, in the picture's own pixels.
     const QPoint Corner(std::max(Place.Left, 0), std::max(Place.Top, 0));
@@ -122,15 +118,15 @@ void TPictureWidget::Draw() {
 
 namespace {
 
-QWidget* NewWidget(const TControlDef& Definition, QWidget& Parent) {
-    const QString Caption = ToQString(Definition.Caption);
-    const Qt::Alignment Alignment = ToQAlignment(*Definition.Alignment);
-    switch (*Definition.Kind) {
+QWidget* NewWidget(const TResolvedControl& Definition, QWidget& Parent) {
+    const QString Caption = QString::fromStdString(Definition.Caption);
+    const Qt::Alignment Alignment = ToQAlignment(Definition.Alignment);
+    switch (Definition.Kind) {
     case TControlKind::Panel: {
         auto* Panel = new QWidget(&Parent);
-        if (Definition.Color) {
+        if (const std::optional<TColor>& Color = Definition.Color) {
             Panel->setAutoFillBackground(true);
-            SetColor(*Panel, {QPalette::Window}, *Definition.Color);
+            SetColor(*Panel, {QPalette::Window}, *Color);
         }
         return Panel;
     }
@@ -139,14 +135,14 @@ QWidget* NewWidget(const TControlDef& Definition, QWidget& Parent) {
         auto* Label = new QLabel(Caption, &Parent);
         Label->setTextFormat(Qt::PlainText);
         Label->setAlignment(Alignment | Qt::AlignTop);
-        Label->setWordWrap(*Definition.WordWrap);
+        Label->setWordWrap(Definition.WordWrap);
         return Label;
     }
     case TControlKind::Image:
         return new TPictureWidget(Definition, Parent);
     case TControlKind::RadioButton: {
         auto* Radio = new TRadioButtonWidget(Caption, &Parent);
-        Radio->WordWrap = *Definition.WordWrap;
+        Radio->WordWrap = Definition.WordWrap;
         return Radio;
     }
     case TControlKind::BitBtn:
@@ -155,8 +151,8 @@ QWidget* NewWidget(const TControlDef& Definition, QWidget& Parent) {
         // Enter presses the button that has the focus, as on any desktop. The window's default
         // button is not one of those the focus makes default for a while: the toolkit would
         // take its mark away for good as soon as the focus left it.
-        Button->setAutoDefault(!*Definition.Default);
-        Button->setDefault(*Definition.Default);
+        Button->setAutoDefault(!Definition.Default);
+        Button->setDefault(Definition.Default);
         return Button;
     }
     }
@@ -243,20 +239,19 @@ void FitToText(const TControl& Control) {
 }
 
 void MakeWidget(TControl& Control, QWidget& Parent) {
-    const TControlDef& Definition = Control.Definition();
+    const TResolvedControl& Definition = Control.Definition();
     QWidget* Widget = NewWidget(Definition, Parent);
     Widget->setObjectName(QString::fromStdString(Definition.Name));
-    SetColor(*Widget, {QPalette::WindowText, QPalette::ButtonText}, *Definition.Font.Color);
+    SetColor(*Widget, {QPalette::WindowText, QPalette::ButtonText}, Definition.Font.Color);
     // A picture's box may be its picture's.
-    if (*Definition.Kind != TControlKind::Image)
-        Widget->setGeometry(*Definition.Left, *Definition.Top, *Definition.Width,
-                            *Definition.Height);
+    if (Definition.Kind != TControlKind::Image)
+        Widget->setGeometry(Definition.Left, Definition.Top, Definition.Width, Definition.Height);
     // Before anything a screen reader may hear of: it reads a panel as the panel's control says.
     Widget->setProperty("control", QVariant::fromValue(static_cast<void*>(&Control)));
     if (!qobject_cast<QAbstractButton*>(Widget))
         Widget->setFocusPolicy(Qt::NoFocus);
     // A panel's name comes with the answers in view: see TPanelAccessible.
-    if (*Definition.Kind != TControlKind::Panel)
+    if (Definition.Kind != TControlKind::Panel)
         Widget->setAccessibleName(QString::fromStdString(AccessibleName(Control)));
     Widget->setVisible(Control.Visible());
     if (auto* Button = qobject_cast<QAbstractButton*>(Widget)) {
@@ -275,8 +270,8 @@ void MakeWidget(TControl& Control, QWidget& Parent) {
                 AnswerChosen(Answer);
         });
     }
-    Control.Native() = {Widget,
-                        Widget->inherits("QLabel") && !Definition.Picture && *Definition.AutoSize};
+    Control.Native() = {Widget, Widget->inherits("QLabel") && Definition.Picture.empty() &&
+                                    Definition.AutoSize};
 }
 
 void SetFont(const TControl& Control) {

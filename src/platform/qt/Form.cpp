@@ -139,8 +139,8 @@ QWidget* NativeWidget(const TForm& Form) {
     // vector drawing instead, when it is shown.
     if (Window->devicePixelRatioF() == 1)
         for (const auto& Control : Form.Controls())
-            if (const auto& Picture = Control->Definition().Picture)
-                LoadPicture(*Picture);
+            if (const std::string& Picture = Control->Definition().Picture; !Picture.empty())
+                LoadPicture(Picture);
     // In the order of the definition: a panel before what lies in it, and each control over
     // the ones before it.
     for (const auto& Control : Form.Controls())
@@ -151,10 +151,10 @@ QWidget* NativeWidget(const TForm& Form) {
     return Native.Window.get();
 }
 
-void Backend::Load(TForm& Form, const TFormDef& Definition) {
+void Backend::Load(TForm& Form, const TResolvedForm& Definition) {
     TFormNative& Native = Form.Native();
-    Native.ClientSize = {*Definition.ClientWidth, *Definition.ClientHeight};
-    const TColor Color = *Definition.Color;
+    Native.ClientSize = {Definition.ClientWidth, Definition.ClientHeight};
+    const TColor Color = Definition.Color;
     Native.Color = QColor(Color.Red, Color.Green, Color.Blue);
 }
 

@@ -67,7 +67,7 @@ private:
 // window is on, and drawn again when the window moves to a screen of another density.
 class TPictureWidget : public QLabel {
 public:
-    TPictureWidget(const TControlDef& Definition, QWidget& Parent);
+    TPictureWidget(const TResolvedControl& Definition, QWidget& Parent);
 
 protected:
     bool event(QEvent* Event) override;
@@ -76,7 +76,7 @@ private:
     // Shows the picture as the screen's density wants it, unless it already does.
     void Draw();
 
-    const TControlDef& FDefinition;
+    const TResolvedControl& FDefinition;
     QSize FOwn;       // the picture's own size, in the window's pixels
     qreal FRatio = 0; // the device pixels to one of the window's it is drawn for
 };

@@ -13,19 +13,19 @@ namespace Platform {
 namespace {
 
 // The declarations of a text's font, at the character height its definition gives or another.
-std::string FontStyle(const TFontDef& Font, std::optional<int> CharacterHeight) {
+std::string FontStyle(const TResolvedFont& Font, std::optional<int> CharacterHeight) {
     // The page carries its own faces under the names the windows give.
-    return "font-family:\"" + *Font.Name +
-           "\",sans-serif;font-size:" + Pixels(CharacterHeight.value_or(*Font.Height)) +
-           ";font-weight:" + (*Font.Bold ? "bold" : "normal") +
-           ";text-decoration:" + (*Font.Underline ? "underline" : "none") +
-           ";color:" + ColourOf(*Font.Color) + ";";
+    return "font-family:\"" + Font.Name +
+           "\",sans-serif;font-size:" + Pixels(CharacterHeight.value_or(Font.Height)) +
+           ";font-weight:" + (Font.Bold ? "bold" : "normal") +
+           ";text-decoration:" + (Font.Underline ? "underline" : "none") +
+           ";color:" + ColourOf(Font.Color) + ";";
 }
 
 // A text as the definition lays it out: wrapped or on one line, spaces kept, left or centred.
-std::string TextLayout(const TControlDef& Definition) {
-    return std::string("white-space:") + (*Definition.WordWrap ? "pre-wrap" : "pre") +
-           ";text-align:" + (*Definition.Alignment == TAlignment::Center ? "center" : "left") + ";";
+std::string TextLayout(const TResolvedControl& Definition) {
+    return std::string("white-space:") + (Definition.WordWrap ? "pre-wrap" : "pre") +
+           ";text-align:" + (Definition.Alignment == TAlignment::Center ? "center" : "left") + ";";
 }
 
 // The sources of a picture sharper than its file, each for the screens that SourceScale gives
@@ -54,22 +54,22 @@ void AddSources(const TPagePicture& Picture, TPageElements& Page) {
 // its definition places it.
 void PlacePicture(const TControl& Control) {
     TControl::TNative& Native = Control.Native();
-    const TControlDef& Definition = Control.Definition();
-    const TPagePicture& Picture = PagePicture(*Definition.Picture);
+    const TResolvedControl& Definition = Control.Definition();
+    const TPagePicture& Picture = PagePicture(Definition.Picture);
     Native.HasPicture = !Picture.Address.isUndefined();
     const TSize Own{Picture.Width, Picture.Height};
     const TSize Box = FitPicture(Definition, {Native.Box.Width, Native.Box.Height}, Own);
     Native.Box.Width = Box.Width;
     Native.Box.Height = Box.Height;
     if (Native.HasPicture)
-        Native.PictureAt = PictureRect(*Definition.PictureLayout, Box, Own);
+        Native.PictureAt = PictureRect(Definition.PictureLayout, Box, Own);
 }
 
 // A picture's element: its name, what it shows, from the sources a screen's density asks for,
 // and where the picture stands in the control's box.
 void AddPicture(const TControl& Control, TPageElements& Page) {
     const TControl::TNative& Native = Control.Native();
-    const TPagePicture& Picture = PagePicture(*Control.Definition().Picture);
+    const TPagePicture& Picture = PagePicture(Control.Definition().Picture);
     if (!Picture.Sharper.empty()) {
         Page.Open("picture");
         AddSources(Picture, Page);
@@ -100,7 +100,7 @@ std::vector<TSize> MeasureTexts(const std::vector<TTextToMeasure>& Texts) {
                               (Text.Width < 0 ? std::string("max-content") : Pixels(Text.Width)) +
                               ";white-space:" + (Text.Width < 0 ? "pre" : "pre-wrap") + ";" +
                               FontStyle(Text.Definition->Font, Text.CharacterHeight))
-            .Text(*Text.Definition->Caption)
+            .Text(Text.Definition->Caption)
             .Close();
     val Measurer = Page.Make();
     Application->Native().Root.call<void>("append", Measurer);
@@ -141,15 +141,15 @@ void FitTexts(const TForm& Form) {
 void OpenControlElement(const TControl& Control, const std::string& WindowId, std::size_t Index,
                         TPageElements& Page) {
     TControl::TNative& Native = Control.Native();
-    const TControlDef& Definition = Control.Definition();
-    const TControlKind Kind = *Definition.Kind;
+    const TResolvedControl& Definition = Control.Definition();
+    const TControlKind Kind = Definition.Kind;
     const bool Button = KindTraits(Kind).IsButton;
     std::string Class = "smekhoskop-control";
     std::string Style;
     switch (Kind) {
     case TControlKind::Panel:
-        if (Definition.Color)
-            Style = "background:" + ColourOf(*Definition.Color) + ";";
+        if (const std::optional<TColor>& Color = Definition.Color)
+            Style = "background:" + ColourOf(*Color) + ";";
         break;
     case TControlKind::Label:
     case TControlKind::StaticText:
@@ -198,11 +198,11 @@ void OpenControlElement(const TControl& Control, const std::string& WindowId, st
             .Close()
             .Open("label")
             .Set("for", Id)
-            .Set("style", std::string("white-space:") + (*Definition.WordWrap ? "pre-wrap" : "pre"))
-            .Text(*Definition.Caption)
+            .Set("style", std::string("white-space:") + (Definition.WordWrap ? "pre-wrap" : "pre"))
+            .Text(Definition.Caption)
             .Close();
     } else if (KindTraits(Kind).HasCaption)
-        Page.Text(*Definition.Caption);
+        Page.Text(Definition.Caption);
 }
 
 void AdoptElement(const TControl& Control, val Element) {
@@ -219,7 +219,7 @@ void AdoptElement(const TControl& Control, val Element) {
     case TControlKind::Image:
         if (Native.HasPicture)
             Element.call<val>("querySelector", std::string("img"))
-                .set("src", PagePicture(*Control.Definition().Picture).Address);
+                .set("src", PagePicture(Control.Definition().Picture).Address);
         break;
     default:
         break;

@@ -71,8 +71,8 @@ val DrawnInAdvance() {
     std::string Files;
     for (const auto& Control : First->Controls()) {
         if (Control->Kind() == TControlKind::Image && Control->Native().HasPicture) {
-            Files += *Control->Definition().Picture;
-            for (const TPageSource& Source : PagePicture(*Control->Definition().Picture).Sharper)
+            Files += Control->Definition().Picture;
+            for (const TPageSource& Source : PagePicture(Control->Definition().Picture).Sharper)
                 Files += ' ' + Source.Name;
         }
         Files += '\n';

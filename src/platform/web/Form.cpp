@@ -122,19 +122,18 @@ TColumn MeasuredColumn(const TForm& Form, int Width) {
     };
     for (;;) {
         std::vector<TTextToMeasure> Asked;
-        TColumn Column =
-            LayOutInColumn(Form.Native().Column, Boxes, Visible, Width,
-                           [&](const TControlDef& Control, int CharacterHeight, int TextWidth) {
-                               const TTextToMeasure Text{&Control, CharacterHeight, TextWidth};
-                               for (const auto& [Measured, Size] : Known)
-                                   if (Same(Measured, Text))
-                                       return Size;
-                               if (std::none_of(Asked.begin(), Asked.end(), [&](const auto& Other) {
-                                       return Same(Other, Text);
-                                   }))
-                                   Asked.push_back(Text);
-                               return TSize{TextWidth < 0 ? Width + 1 : 0, 0};
-                           });
+        TColumn Column = LayOutInColumn(
+            Form.Native().Column, Boxes, Visible, Width,
+            [&](const TResolvedControl& Control, int CharacterHeight, int TextWidth) {
+                const TTextToMeasure Text{&Control, CharacterHeight, TextWidth};
+                for (const auto& [Measured, Size] : Known)
+                    if (Same(Measured, Text))
+                        return Size;
+                if (std::none_of(Asked.begin(), Asked.end(),
+                                 [&](const auto& Other) { return Same(Other, Text); }))
+                    Asked.push_back(Text);
+                return TSize{TextWidth < 0 ? Width + 1 : 0, 0};
+            });
         if (Asked.empty())
             return Column;
         const std::vector<TSize> Sizes = MeasureTexts(Asked);
@@ -182,7 +181,7 @@ TSize ShowAsDefined(const TForm& Form) {
         for (const auto& Control : Form.Controls()) {
             const bool Text = KindTraits(Control->Kind()).HasCaption;
             AsDefined.push_back(
-                {Control->Native().Box, Text ? *Control->Definition().Font.Height : 0});
+                {Control->Native().Box, Text ? Control->Definition().Font.Height : 0});
         }
         ArrangeControls(Form, AsDefined);
         Native.Frame["classList"].call<void>("remove", std::string("smekhoskop-column"));
@@ -202,16 +201,16 @@ TFormNative::~TFormNative() {
         Frame.call<void>("remove");
 }
 
-void Backend::Load(TForm& Form, const TFormDef& Definition) {
+void Backend::Load(TForm& Form, const TResolvedForm& Definition) {
     TFormNative& Native = Form.Native();
-    Native.Column.Parts = *Definition.Column;
-    Native.Client96 = {0, 0, *Definition.ClientWidth, *Definition.ClientHeight};
-    Native.Color = *Definition.Color;
+    Native.Column.Parts = Definition.Column;
+    Native.Client96 = {0, 0, Definition.ClientWidth, Definition.ClientHeight};
+    Native.Color = Definition.Color;
     Native.Index = FormIndex(Form);
     for (const auto& Control : Form.Controls()) {
-        const TControlDef& Made = Control->Definition();
+        const TResolvedControl& Made = Control->Definition();
         // Its box, before its element is made.
-        Control->Native().Box = {*Made.Left, *Made.Top, *Made.Width, *Made.Height};
+        Control->Native().Box = {Made.Left, Made.Top, Made.Width, Made.Height};
         Native.Column.Controls.push_back(&Made);
     }
 }

@@ -120,7 +120,7 @@ const TPagePicture& PagePicture(std::string_view Name);
 // A control's text at a character height, its definition's where none is given, wrapped within
 // Width, or on one line where Width is negative.
 struct TTextToMeasure {
-    const TControlDef* Definition;
+    const TResolvedControl* Definition;
     std::optional<int> CharacterHeight;
     int Width;
 };

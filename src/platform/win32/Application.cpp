@@ -501,19 +501,19 @@ HWND ApplicationWindow() {
     return Application ? Application->Native().Window : nullptr;
 }
 
-HFONT FontFor(const TFontDef& Font, int Dpi) {
+HFONT FontFor(const TResolvedFont& Font, int Dpi) {
     auto& Fonts = Application->Native().Fonts;
-    const int Height = Scaled(*Font.Height, Dpi);
-    const auto Key = std::tuple(*Font.Name, Height, *Font.Bold, *Font.Underline);
+    const int Height = Scaled(Font.Height, Dpi);
+    const auto Key = std::tuple(Font.Name, Height, Font.Bold, Font.Underline);
     auto Found = Fonts.find(Key);
     if (Found == Fonts.end()) {
         // A negative height asks for the character height, as the definitions give it. The
         // Cyrillic character set: on a Western Windows the default would be a face of the same
         // name without the Russian letters.
         HFONT Created =
-            CreateFontW(-Height, 0, 0, 0, *Font.Bold ? FW_BOLD : FW_NORMAL, FALSE, *Font.Underline,
+            CreateFontW(-Height, 0, 0, 0, Font.Bold ? FW_BOLD : FW_NORMAL, FALSE, Font.Underline,
                         FALSE, RUSSIAN_CHARSET, OUT_DEFAULT_PRECIS, CLIP_DEFAULT_PRECIS,
-                        DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, Wide(*Font.Name).c_str());
+                        DEFAULT_QUALITY, DEFAULT_PITCH | FF_DONTCARE, Wide(Font.Name).c_str());
         Found = Fonts.emplace(Key, Created).first;
     }
     return Found->second;

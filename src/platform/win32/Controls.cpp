@@ -90,7 +90,7 @@ void DrawPicture(const TControl& Control, HDC Target) {
     if (!Picture || Picture->Empty())
         return;
     const int Dpi = DpiOfControl(Control);
-    const TRect Place = PictureRect(*Control.Definition().PictureLayout,
+    const TRect Place = PictureRect(Control.Definition().PictureLayout,
                                     {Box.right - Box.left, Box.bottom - Box.top},
                                     {Scaled(Picture->Width, Dpi), Scaled(Picture->Height, Dpi)});
     const int Left = Box.left + Place.Left, Top = Box.top + Place.Top;
@@ -115,18 +115,18 @@ void DrawPicture(const TControl& Control, HDC Target) {
 // lies in, as the desktop's static text control lays it out.
 void DrawLabel(const TControl& Control, HDC Target) {
     const TControl::TNative& Native = Control.Native();
-    const TControlDef& Definition = Control.Definition();
+    const TResolvedControl& Definition = Control.Definition();
     RECT Box = Native.Box;
     FillRect(Target, &Box, BackgroundOf(Native.Parent));
-    const std::wstring Text = Wide(*Definition.Caption);
+    const std::wstring Text = Wide(Definition.Caption);
     UINT Format = DT_NOPREFIX | DT_EXPANDTABS;
-    if (*Definition.Alignment == TAlignment::Center)
+    if (Definition.Alignment == TAlignment::Center)
         Format |= DT_CENTER;
-    if (*Definition.WordWrap)
+    if (Definition.WordWrap)
         Format |= DT_WORDBREAK;
     const HGDIOBJ Previous = SelectObject(Target, Native.Font);
     SetBkMode(Target, TRANSPARENT);
-    SetTextColor(Target, ToColorRef(*Definition.Font.Color));
+    SetTextColor(Target, ToColorRef(Definition.Font.Color));
     DrawTextW(Target, Text.c_str(), int(Text.size()), &Box, Format);
     SelectObject(Target, Previous);
 }
@@ -154,7 +154,7 @@ void DrawColouredButton(const TControl& Control, const DRAWITEMSTRUCT& Item) {
     const std::wstring Caption = Wide(Control.Caption());
     const HGDIOBJ Previous = SelectObject(Target, Control.Native().Font);
     SetBkMode(Target, TRANSPARENT);
-    SetTextColor(Target, ToColorRef(*Control.Definition().Font.Color));
+    SetTextColor(Target, ToColorRef(Control.Definition().Font.Color));
     DrawTextW(Target, Caption.c_str(), int(Caption.size()), &Box,
               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
     SelectObject(Target, Previous);
@@ -168,9 +168,9 @@ void DrawColouredButton(const TControl& Control, const DRAWITEMSTRUCT& Item) {
 // A control's box at Dpi: its definition's, or where it sizes itself, its picture's size or
 // its text's, from its top-left corner.
 RECT BoxOf(const TControl& Control, int Dpi) {
-    const TControlDef& Definition = Control.Definition();
-    TSize Size{Scaled(*Definition.Width, Dpi), Scaled(*Definition.Height, Dpi)};
-    if (Definition.Picture) {
+    const TResolvedControl& Definition = Control.Definition();
+    TSize Size{Scaled(Definition.Width, Dpi), Scaled(Definition.Height, Dpi)};
+    if (!Definition.Picture.empty()) {
         const TPicture* Picture = PictureOf(Control);
         Size = FitPicture(Definition, Size,
                           Picture->Empty()
@@ -178,11 +178,11 @@ RECT BoxOf(const TControl& Control, int Dpi) {
                               : TSize{Scaled(Picture->Width, Dpi), Scaled(Picture->Height, Dpi)});
     } else {
         Size = FitLabel(Definition, Size, [&](int Width) {
-            const std::wstring Text = Wide(*Definition.Caption);
+            const std::wstring Text = Wide(Definition.Caption);
             RECT Box{0, 0, std::max(Width, 0), 0};
             UINT Format = DT_CALCRECT | DT_NOPREFIX | DT_EXPANDTABS;
             Format |= Width >= 0 ? DT_WORDBREAK : DT_SINGLELINE;
-            if (*Definition.Alignment == TAlignment::Center)
+            if (Definition.Alignment == TAlignment::Center)
                 Format |= DT_CENTER;
             const HDC Context = MeasuringContext();
             const HGDIOBJ Previous = SelectObject(Context, FontFor(Definition.Font, Dpi));
@@ -191,7 +191,7 @@ RECT BoxOf(const TControl& Control, int Dpi) {
             return TSize{Box.right, Box.bottom};
         });
     }
-    const int Left = Scaled(*Definition.Left, Dpi), Top = Scaled(*Definition.Top, Dpi);
+    const int Left = Scaled(Definition.Left, Dpi), Top = Scaled(Definition.Top, Dpi);
     return {Left, Top, Left + Size.Width, Top + Size.Height};
 }
 
@@ -203,13 +203,13 @@ void SetFont(const TControl& Control, int Dpi, bool Redraw) {
 }
 
 HWND MakeWindow(const TControl& Control, HWND Parent, int Id, const RECT& Box) {
-    const TControlDef& Definition = Control.Definition();
-    const std::wstring Caption = Wide(*Definition.Caption);
-    const bool Center = *Definition.Alignment == TAlignment::Center;
+    const TResolvedControl& Definition = Control.Definition();
+    const std::wstring Caption = Wide(Definition.Caption);
+    const bool Center = Definition.Alignment == TAlignment::Center;
     DWORD Style = WS_CHILD | WS_CLIPSIBLINGS | (Control.Visible() ? WS_VISIBLE : 0);
     DWORD ExStyle = 0;
     const wchar_t* Class = L"STATIC";
-    switch (*Definition.Kind) {
+    switch (Definition.Kind) {
     case TControlKind::Panel:
         RegisterPanelClass();
         Class = PanelClass;
@@ -217,9 +217,9 @@ HWND MakeWindow(const TControl& Control, HWND Parent, int Id, const RECT& Box) {
         ExStyle = WS_EX_CONTROLPARENT;
         break;
     case TControlKind::StaticText:
-        Style |= SS_NOPREFIX | (Center                 ? SS_CENTER
-                                : *Definition.WordWrap ? SS_LEFT
-                                                       : SS_LEFTNOWORDWRAP);
+        Style |= SS_NOPREFIX | (Center                ? SS_CENTER
+                                : Definition.WordWrap ? SS_LEFT
+                                                      : SS_LEFTNOWORDWRAP);
         break;
     case TControlKind::RadioButton:
         Class = L"BUTTON";
@@ -233,7 +233,7 @@ HWND MakeWindow(const TControl& Control, HWND Parent, int Id, const RECT& Box) {
         break;
     case TControlKind::Button:
         Class = L"BUTTON";
-        Style |= WS_TABSTOP | (*Definition.Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
+        Style |= WS_TABSTOP | (Definition.Default ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
         break;
     case TControlKind::Label:
     case TControlKind::Image:
@@ -255,8 +255,8 @@ TControl* ControlOf(HWND Window) {
 const TPicture* PictureOf(const TControl& Control) {
     TControl::TNative& Native = Control.Native();
     if (const int Dpi = DpiOfControl(Control);
-        Control.Definition().Picture && (!Native.Picture || Native.PictureDpi != Dpi)) {
-        Native.Picture = &LoadPicture(*Control.Definition().Picture, Dpi);
+        !Control.Definition().Picture.empty() && (!Native.Picture || Native.PictureDpi != Dpi)) {
+        Native.Picture = &LoadPicture(Control.Definition().Picture, Dpi);
         Native.PictureDpi = Dpi;
     }
     return Native.Picture;
@@ -311,7 +311,7 @@ bool ControlMessage(HWND Parent, UINT Message, WPARAM WParam, LPARAM LParam, LRE
         if (!Control)
             return false;
         const HDC Target = reinterpret_cast<HDC>(WParam);
-        SetTextColor(Target, ToColorRef(*Control->Definition().Font.Color));
+        SetTextColor(Target, ToColorRef(Control->Definition().Font.Color));
         SetBkMode(Target, TRANSPARENT);
         Result = reinterpret_cast<LRESULT>(BackgroundOf(Parent));
         return true;

@@ -52,10 +52,10 @@ POINT CentredCorner(TPosition Position, SIZE Frame) {
 void MakeControls(const TForm& Form, const std::string& Parent, HWND ParentWindow) {
     const auto& Controls = Form.Controls();
     for (std::size_t Index = Controls.size(); Index-- > 0;)
-        if (*Controls[Index]->Definition().Parent == Parent)
+        if (Controls[Index]->Definition().Parent == Parent)
             MakeNativeControl(*Controls[Index], ParentWindow, int(Index) + 1, Form.Native().Dpi);
     for (const auto& Control : Controls)
-        if (Control->Kind() == TControlKind::Panel && *Control->Definition().Parent == Parent)
+        if (Control->Kind() == TControlKind::Panel && Control->Definition().Parent == Parent)
             MakeControls(Form, Control->Name(), Control->Native().Window);
 }
 
@@ -226,15 +226,15 @@ TFormNative::~TFormNative() {
     }
 }
 
-void Backend::Load(TForm& Form, const TFormDef& Definition) {
+void Backend::Load(TForm& Form, const TResolvedForm& Definition) {
     TFormNative& Native = Form.Native();
     // A tool window: a thin caption with only the close box, and a fixed size.
     Native.Style = WS_CLIPCHILDREN | WS_OVERLAPPED | WS_CAPTION | WS_SYSMENU;
     Native.ExStyle = WS_EX_TOOLWINDOW;
     if (!FormClassAtom())
         throw EPlatformError("cannot create windows on this desktop");
-    Native.ClientSize = {*Definition.ClientWidth, *Definition.ClientHeight};
-    Native.Brush = BrushFor(*Definition.Color);
+    Native.ClientSize = {Definition.ClientWidth, Definition.ClientHeight};
+    Native.Brush = BrushFor(Definition.Color);
 }
 
 TRect Backend::Bounds(const TForm& Form) {

@@ -142,7 +142,7 @@ ATOM RegisterWindowClass(const wchar_t* Name, WNDPROC Procedure);
 TForm* FormOf(HWND Window);
 TControl* ControlOf(HWND Window);
 
-HFONT FontFor(const TFontDef& Font, int Dpi);
+HFONT FontFor(const TResolvedFont& Font, int Dpi);
 // COM on the program's thread, set up when first needed: by the shell and screen readers.
 void UseCom();
 // A device context for measuring texts, as the screen shows them.
