@@ -110,6 +110,11 @@ inline const TControl* AnswerGroupPanel(const TControl& Answer) {
     return Answer.Parent();
 }
 bool IsAnswerIn(const TControl& Control, const TControl* Panel);
+// Whether Control is one of the answers of Panel's group that stand in view whenever the panel
+// does: what the arrows go through, and what makes the panel a group for a screen reader.
+inline bool IsAnswerInView(const TControl& Control, const TControl* Panel) {
+    return IsAnswerIn(Control, Panel) && Control.Visible();
+}
 
 class TRadioButton : public TControl {
 public:

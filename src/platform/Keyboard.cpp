@@ -8,7 +8,7 @@ namespace Platform {
 std::vector<TRadioButton*> AnswerGroup(const TControl& Answer) {
     std::vector<TRadioButton*> Group;
     for (TControl* Control : Answer.Form().TabOrder())
-        if (IsAnswerIn(*Control, Answer.Parent()) && Control->Showing())
+        if (IsAnswerInView(*Control, AnswerGroupPanel(Answer)))
             Group.push_back(static_cast<TRadioButton*>(Control));
     return Group;
 }

@@ -16,7 +16,7 @@ const TLabel* AnswerGroupQuestion(const TControl& Panel) {
         return nullptr;
     const auto& Controls = Panel.Form().Controls();
     const bool HasAnswers = std::any_of(Controls.begin(), Controls.end(), [&](const auto& Control) {
-        return IsAnswerIn(*Control, &Panel) && Control->Visible();
+        return IsAnswerInView(*Control, &Panel);
     });
     if (!HasAnswers)
         return nullptr;
