@@ -4,6 +4,18 @@
 #include <iterator>
 
 namespace Platform {
+namespace {
+
+// What stands Step places from From in Ring, round; null when From is not in it or stands alone.
+template <class T> T* StepRound(const std::vector<T*>& Ring, const T* From, int Step) {
+    const auto Here = std::find(Ring.begin(), Ring.end(), From);
+    if (Ring.size() < 2 || Here == Ring.end())
+        return nullptr;
+    const auto Count = std::ptrdiff_t(Ring.size());
+    return Ring[std::size_t(((Here - Ring.begin()) + Step + Count) % Count)];
+}
+
+} // namespace
 
 std::vector<TRadioButton*> AnswerGroup(const TControl& Answer) {
     std::vector<TRadioButton*> Group;
@@ -39,13 +51,8 @@ TControl* NextTabStop(const TForm& Form, const TControl* From, int Step) {
 }
 
 TRadioButton* NextAnswer(const TRadioButton& Answer, int Step) {
-    const std::vector<TRadioButton*> Group = AnswerGroup(Answer);
-    const auto Here = std::find(Group.begin(), Group.end(), &Answer);
-    if (Group.size() < 2 || Here == Group.end())
-        return nullptr;
-    const auto Count = std::ptrdiff_t(Group.size());
-    TRadioButton* Next = Group[std::size_t(((Here - Group.begin()) + Step + Count) % Count)];
-    if (Answer.Checked())
+    TRadioButton* Next = StepRound(AnswerGroup(Answer), &Answer, Step);
+    if (Next && Answer.Checked())
         Next->SetChecked(true);
     return Next;
 }
@@ -85,11 +92,7 @@ TControl* NextBeside(const TControl& Control, int Step) {
     std::copy_if(Order.begin(), Order.end(), std::back_inserter(Beside), [&](const TControl* Stop) {
         return Stop->Parent() == Control.Parent() && Stop->Showing();
     });
-    const auto At = std::find(Beside.begin(), Beside.end(), &Control);
-    if (At == Beside.end() || Beside.size() < 2)
-        return nullptr;
-    const auto Count = std::ptrdiff_t(Beside.size());
-    return Beside[std::size_t(((At - Beside.begin()) + Step + Count) % Count)];
+    return StepRound(Beside, &Control, Step);
 }
 
 } // namespace Platform
