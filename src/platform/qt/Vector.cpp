@@ -47,8 +47,12 @@ struct TRsvg {
     std::string Error; // why it cannot draw; empty when it can
 };
 
-template <typename TFunction> void Find(void* Library, const char* Name, TFunction& Function) {
+// Looks Name up in Library; a function missing means the library cannot draw.
+template <typename TFunction>
+void Find(void* Library, const char* Name, TFunction& Function, std::string& Error) {
     Function = reinterpret_cast<TFunction>(dlsym(Library, Name));
+    if (!Function)
+        Error = "librsvg-2.so.2 lacks the functions of librsvg 2.52";
 }
 
 // Loaded once and kept: the libraries it brings set up the type system of GLib, which cannot
@@ -61,22 +65,18 @@ const TRsvg& Rsvg() {
             Rsvg.Error = dlerror();
             return Rsvg;
         }
-        Find(Library, "rsvg_handle_new_from_data", Rsvg.NewFromData);
-        Find(Library, "rsvg_handle_get_intrinsic_size_in_pixels", Rsvg.IntrinsicSize);
-        Find(Library, "rsvg_handle_render_document", Rsvg.RenderDocument);
-        Find(Library, "g_object_unref", Rsvg.Unref);
-        Find(Library, "g_error_free", Rsvg.FreeError);
-        Find(Library, "cairo_image_surface_create_for_data", Rsvg.SurfaceForData);
-        Find(Library, "cairo_surface_status", Rsvg.SurfaceStatus);
-        Find(Library, "cairo_surface_flush", Rsvg.FlushSurface);
-        Find(Library, "cairo_surface_destroy", Rsvg.DestroySurface);
-        Find(Library, "cairo_create", Rsvg.Create);
-        Find(Library, "cairo_scale", Rsvg.Scale);
-        Find(Library, "cairo_destroy", Rsvg.Destroy);
-        if (!Rsvg.NewFromData || !Rsvg.IntrinsicSize || !Rsvg.RenderDocument || !Rsvg.Unref ||
-            !Rsvg.FreeError || !Rsvg.SurfaceForData || !Rsvg.SurfaceStatus || !Rsvg.FlushSurface ||
-            !Rsvg.DestroySurface || !Rsvg.Create || !Rsvg.Scale || !Rsvg.Destroy)
-            Rsvg.Error = "librsvg-2.so.2 lacks the functions of librsvg 2.52";
+        Find(Library, "rsvg_handle_new_from_data", Rsvg.NewFromData, Rsvg.Error);
+        Find(Library, "rsvg_handle_get_intrinsic_size_in_pixels", Rsvg.IntrinsicSize, Rsvg.Error);
+        Find(Library, "rsvg_handle_render_document", Rsvg.RenderDocument, Rsvg.Error);
+        Find(Library, "g_object_unref", Rsvg.Unref, Rsvg.Error);
+        Find(Library, "g_error_free", Rsvg.FreeError, Rsvg.Error);
+        Find(Library, "cairo_image_surface_create_for_data", Rsvg.SurfaceForData, Rsvg.Error);
+        Find(Library, "cairo_surface_status", Rsvg.SurfaceStatus, Rsvg.Error);
+        Find(Library, "cairo_surface_flush", Rsvg.FlushSurface, Rsvg.Error);
+        Find(Library, "cairo_surface_destroy", Rsvg.DestroySurface, Rsvg.Error);
+        Find(Library, "cairo_create", Rsvg.Create, Rsvg.Error);
+        Find(Library, "cairo_scale", Rsvg.Scale, Rsvg.Error);
+        Find(Library, "cairo_destroy", Rsvg.Destroy, Rsvg.Error);
         return Rsvg;
     }();
     return Loaded;
