@@ -189,11 +189,10 @@ void OpenControlElement(const TControl& Control, const std::string& WindowId, st
         const TControl* Panel = AnswerGroupPanel(Control);
         const std::string Group = WindowId + "-" + (Panel ? Panel->Name() : std::string("answers"));
         const std::string Id = Group + "-" + Definition.Name;
-        // Screen readers read the name the platform gives it, its caption without the spaces
-        // that place it.
         Page.Open("input").Set("type", "radio").Set("name", Group).Set("id", Id);
         if (static_cast<const TRadioButton&>(Control).Checked())
             Page.Set("checked");
+        // As a button's: the name the platform gives it.
         Page.Set("aria-label", AccessibleName(Control))
             .Close()
             .Open("label")
